@@ -1,0 +1,38 @@
+# vorta_library(name DIR dir [DEPS targets...])
+# A static library made of every .cpp below DIR (recursively). Each room of the
+# source tree is one such library, so a broken file in one room does not stop
+# the others from building and testing.
+function(vorta_library name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${VORTA_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    vorta_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${VORTA_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# vorta_test(name SOURCES_DIR dir DEPS targets... [GUI])
+# One GoogleTest executable from every .cpp below SOURCES_DIR, with its tests
+# discovered by ctest. GUI tests run under a display (see tests/run-gui.sh).
+function(vorta_test name)
+  cmake_parse_arguments(ARG "GUI" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} vorta_test_support GTest::gtest GTest::gmock)
+  vorta_warnings(${name})
+  set(props ENVIRONMENT "VORTA_RESOURCE_DIR=${VORTA_RESOURCE_DIR};GTK_A11Y=none;WEBKIT_A11Y_BUS_ADDRESS=;NO_AT_BRIDGE=1")
+  if(ARG_GUI)
+    # A GUI test without a display calls GTEST_SKIP(), which ctest reports as skipped.
+    list(APPEND props LABELS gui)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+endfunction()

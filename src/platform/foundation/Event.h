@@ -1,0 +1,94 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform::foundation {
+
+struct event_token {
+  std::int64_t value = 0;
+  explicit operator bool() const { return value != 0; }
+  friend bool operator==(event_token, event_token) = default;
+};
+
+// An event's subscriber list. Subscribers are called in the order in which
+// they subscribed. Adding and removing are safe from any thread and take no
+// lock: each builds a new immutable list from the one it read and installs it
+// with one compare-and-exchange, starting again if another thread got there
+// first. Raising calls one snapshot of the list: a subscriber removed while an
+// event is raised may still receive that one call.
+template <class... Args>
+class Event {
+ public:
+  using Handler = std::function<void(Args...)>;
+
+  Event() = default;
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
+  event_token add(Handler handler) {
+    const event_token token{next_token_.fetch_add(1, std::memory_order_relaxed)};
+    auto current = list_.load(std::memory_order_acquire);
+    for (;;) {
+      auto next = std::make_shared<List>(current ? *current : List{});
+      next->push_back(Entry{token, handler});
+      std::shared_ptr<const List> desired = std::move(next);
+      if (list_.compare_exchange_weak(current, desired, std::memory_order_acq_rel, std::memory_order_acquire))
+        return token;
+    }
+  }
+
+  void remove(event_token token) {
+    auto current = list_.load(std::memory_order_acquire);
+    for (;;) {
+      if (!current) return;
+      auto next = std::make_shared<List>();
+      next->reserve(current->size());
+      bool found = false;
+      for (const auto& e : *current) {
+        if (e.token == token) {
+          found = true;
+        } else {
+          next->push_back(e);
+        }
+      }
+      if (!found) return;
+      std::shared_ptr<const List> desired;
+      if (!next->empty()) desired = std::move(next);
+      if (list_.compare_exchange_weak(current, desired, std::memory_order_acq_rel, std::memory_order_acquire))
+        return;
+    }
+  }
+
+  // Calls every subscriber of one snapshot. A subscriber's failure propagates
+  // to the caller, and the subscribers after it are not called.
+  template <class... A>
+  void operator()(A&&... args) const {
+    auto snapshot = list_.load(std::memory_order_acquire);
+    if (!snapshot) return;
+    for (const auto& e : *snapshot) e.handler(args...);
+  }
+
+  bool empty() const {
+    auto snapshot = list_.load(std::memory_order_acquire);
+    return !snapshot || snapshot->empty();
+  }
+  std::size_t size() const {
+    auto snapshot = list_.load(std::memory_order_acquire);
+    return snapshot ? snapshot->size() : 0;
+  }
+
+ private:
+  struct Entry {
+    event_token token;
+    Handler handler;
+  };
+  using List = std::vector<Entry>;
+  std::atomic<std::shared_ptr<const List>> list_;
+  std::atomic<std::int64_t> next_token_{1};
+};
+
+}  // namespace platform::foundation
