@@ -103,8 +103,10 @@ TEST_F(AsyncFixture, OperationMayBeAwaitedOnlyOnce) {
 TEST_F(AsyncFixture, DroppedOperationDiscardsItsResult) {
   auto [op, done] = make_async<int>();
   { auto dropped = std::move(op); }
-  done.complete(5);  // nobody waits: nothing happens
-  SUCCEED();
+  EXPECT_TRUE(done.pending()) << "dropping the operation does not cancel its work";
+  done.complete(5);  // nobody waits: the result is discarded
+  EXPECT_FALSE(done.pending());
+  EXPECT_EQ(ui->pending(), 0u);
 }
 
 TEST_F(AsyncFixture, FireAndForgetFailureGoesToTheHook) {
