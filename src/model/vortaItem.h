@@ -1,0 +1,189 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Event.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/ObservableVector.h"
+#include "platform/foundation/PropertyChanged.h"
+#include "platform/storage/StorageFile.h"
+#include "platform/storage/StorageFolder.h"
+#include "platform/xaml/BitmapImage.h"
+#include "platform/xaml/SolidColorBrush.h"
+#include "platform/xaml/Visibility.h"
+
+namespace vorta_scanner_free {
+
+class vortaItem;
+using vortaItemPtr = std::shared_ptr<vortaItem>;
+using vortaItemList = platform::foundation::ObservableVector<vortaItemPtr>;
+using vortaItemListPtr = std::shared_ptr<vortaItemList>;
+
+// A node of the scanned tree and one row of the page's list: a folder
+// (storageFolder set), a file (storageFile set) or a pseudo-item (neither).
+//
+// Sizes and file counts flow up the parent chain: the size and count setters
+// pass the difference to the parent first, so every ancestor's total is right
+// at every moment. Each setter stores its field and then raises its fixed list
+// of property names, each only while the item is live (the `live` gate);
+// "ImgSource" alone is raised regardless.
+//
+// Texts that may be absent are std::optional (absent = std::nullopt).
+class vortaItem : public platform::foundation::Object, public platform::foundation::INotifyPropertyChanged {
+ public:
+  using Text = std::optional<std::string>;
+  using BrushPtr = platform::xaml::SolidColorBrushPtr;
+  using Visibility = platform::xaml::Visibility;
+
+  vortaItem();
+
+  std::string GetRuntimeClassName() const override { return "vorta_scanner_free.vortaItem"; }
+
+  // ---- change notification ----
+  platform::foundation::event_token PropertyChanged(
+      const platform::foundation::PropertyChangedEventHandler& handler) override;
+  void PropertyChanged(platform::foundation::event_token token) override;
+  // Calls every subscriber with this item as sender; ignores the gate.
+  void OnPropertyChanged(const platform::foundation::PropertyChangedEventArgs& e);
+
+  // ---- public fields ----
+  platform::storage::StorageFolderPtr storageFolder;
+  platform::storage::StorageFilePtr storageFile;
+  std::weak_ptr<vortaItem> parent;   // the folder item whose list holds this one
+  std::weak_ptr<vortaItem> parent2;  // group parent; nothing sets it
+  // The extension lists; one copy shared by every item.
+  static const std::vector<std::string> imageExt;
+  static const std::vector<std::string> musicExt;
+  static const std::vector<std::string> videoExt;
+  // A file's display name without its type, at most 50 UTF-16 units.
+  Text basenametext;
+
+  // ---- properties, in declaration order ----
+  const vortaItemListPtr& Items() const { return _items; }
+  void Items(vortaItemListPtr items);
+
+  bool live() const { return _live; }
+  void live(bool value);
+
+  bool scanned() const { return _scanned; }
+  void scanned(bool value);
+
+  bool scanning() const { return _scanning; }
+  void scanning(bool value);
+
+  bool scancancel() const { return _scancancel; }
+  void scancancel(bool value);
+
+  bool scanincomplete() const { return _scanincomplete; }
+  void scanincomplete(bool value);
+
+  bool detailsexpanded() const { return _detailsexpanded; }
+  void detailsexpanded(bool value);
+
+  const Text& path() const { return _path; }
+  void path(Text value);
+
+  const Text& name() const { return _name; }
+  void name(Text value);
+
+  std::string nametext() const;
+
+  const Text& fileproperties() const { return _fileproperties; }
+  void fileproperties(Text value);
+
+  virtual platform::xaml::BitmapImagePtr ImgSource() const;
+  virtual void ImgSource(platform::xaml::BitmapImagePtr value);
+
+  std::string grouptext() const;
+
+  const Text& exttext() const { return _exttext; }
+  void exttext(Text value);
+
+  const Text& extdescription() const { return _extdescription; }
+  void extdescription(Text value);
+
+  std::string fontweight() const;
+
+  std::optional<bool> checkboxchecked() const { return _checkboxchecked; }
+  void checkboxchecked(std::optional<bool> value);
+
+  Visibility checkboxvisibility() const { return _checkboxvisibility; }
+  void checkboxvisibility(Visibility value);
+
+  Visibility buttonvisibility() const;
+  Visibility detailsvisibility() const;
+  Visibility detailsexpandvisibility() const;
+  std::int32_t detailssize() const;
+  std::int32_t detailsfontsize() const;
+  BrushPtr detailsbuttoncolor() const;
+
+  std::uint64_t size() const { return _size; }
+  void size(std::uint64_t value);
+
+  std::string groupsize() const;
+  bool maxinvalidated() const;
+  double displaysize() const;
+  std::string sizetext() const;
+  BrushPtr color() const;
+  BrushPtr textcolor() const;
+  BrushPtr bordercolor() const;
+  BrushPtr backgroundcolor() const;
+
+  double max() const { return _max; }
+  void max(double value);
+
+  std::int32_t count() const { return _count; }
+  void count(std::int32_t value);
+
+  // ---- operations ----
+  // Recomputes the sizes of this item's subtree from its files upwards, with
+  // the subtree's notifications paused; each item of the subtree that has
+  // children then raises its nine names once (children before their parent).
+  void updateSize();
+  // Sets the parent and every further ancestor to the sum of its direct
+  // children's sizes (after this item left its parent's list, say).
+  void updateParentSize();
+  // The sum of the direct children's sizes (modulo 2^64); 0 without children.
+  std::uint64_t sizeChildren() const;
+  // The number of direct children; 0 without a child list.
+  std::int32_t countChildren() const;
+
+  // A signed value clamped to 0..255.
+  static std::uint8_t safeIntToByte(std::int32_t value);
+
+ private:
+  void raise(const char* name);
+  void raiseNine();
+  void setBasename();
+  bool isChecked() const { return _checkboxchecked.value_or(false); }
+
+  platform::foundation::Event<platform::foundation::Object*,
+                              const platform::foundation::PropertyChangedEventArgs&>
+      _propertyChanged;
+  Text _path;
+  Text _name;
+  Text _exttext;
+  Text _extdescription;
+  Text _fileproperties;
+  std::uint64_t _size = 0;
+  std::int32_t _count = 0;
+  double _max = 10.0;
+  std::optional<bool> _checkboxchecked = false;
+  Visibility _checkboxvisibility = Visibility::Visible;
+  bool _live = true;
+  bool _scanned = false;
+  bool _scanning = false;
+  bool _scancancel = false;
+  bool _scanincomplete = false;
+  bool _detailsexpanded = false;
+  vortaItemListPtr _items;
+  // The first bytes of the file, once loaded (null until then).
+  std::shared_ptr<std::vector<std::uint8_t>> header;
+  platform::xaml::BitmapImagePtr _imgSource;
+};
+
+}  // namespace vorta_scanner_free

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/system/Culture.h"
+#include "system/ScopedEnv.h"
+
+using platform::foundation::DateTime;
+using platform::foundation::TimeSpan;
+using platform::system::Culture;
+using test_env::ScopedEnv;
+
+namespace {
+
+TEST(Culture, NamesFromLocaleStrings) {
+  EXPECT_EQ(Culture("de_DE.UTF-8").Name(), "de-DE");
+  EXPECT_EQ(Culture("de_DE@euro").Name(), "de-DE");
+  EXPECT_EQ(Culture("en-US").Name(), "en-US");
+  EXPECT_EQ(Culture("fr").Name(), "fr");
+  for (const char* invariant : {"", "C", "POSIX", "C.UTF-8"}) {
+    EXPECT_TRUE(Culture(invariant).IsInvariant()) << invariant;
+  }
+}
+
+TEST(Culture, CurrentFollowsTheEnvironmentInOrder) {
+  ScopedEnv all("LC_ALL", nullptr);
+  ScopedEnv numeric("LC_NUMERIC", nullptr);
+  ScopedEnv lang("LANG", nullptr);
+  EXPECT_TRUE(Culture::Current().IsInvariant());
+  {
+    ScopedEnv l("LANG", "fr_FR.UTF-8");
+    EXPECT_EQ(Culture::Current().Name(), "fr-FR");
+    ScopedEnv n("LC_NUMERIC", "de_DE.UTF-8");
+    EXPECT_EQ(Culture::Current().Name(), "de-DE");
+    ScopedEnv a("LC_ALL", "C");
+    EXPECT_TRUE(Culture::Current().IsInvariant());
+  }
+}
+
+TEST(Culture, ScopedOverridesNestAndRestore) {
+  ScopedEnv all("LC_ALL", "C");
+  EXPECT_EQ(Culture::CurrentOverride(), nullptr);
+  {
+    Culture::ScopedOverride outer("de-DE");
+    EXPECT_EQ(Culture::Current().Name(), "de-DE");
+    {
+      Culture::ScopedOverride inner(Culture::Invariant());
+      EXPECT_TRUE(Culture::Current().IsInvariant());
+    }
+    EXPECT_EQ(Culture::Current().Name(), "de-DE");
+  }
+  EXPECT_EQ(Culture::CurrentOverride(), nullptr);
+}
+
+TEST(Culture, WholeNumbersGroupAlsoBelowTenThousand) {
+  const Culture inv, de("de-DE"), en("en-US");
+  EXPECT_EQ(inv.FormatN0(std::uint64_t{0}), "0");
+  EXPECT_EQ(inv.FormatN0(std::uint64_t{1023}), "1,023");
+  EXPECT_EQ(en.FormatN0(std::int32_t{1999999}), "1,999,999");
+  EXPECT_EQ(de.FormatN0(std::uint64_t{1023}), "1.023");
+  EXPECT_EQ(inv.FormatN0(std::numeric_limits<std::uint64_t>::max()), "18,446,744,073,709,551,615");
+  EXPECT_EQ(inv.FormatN0(std::numeric_limits<std::int64_t>::min()), "-9,223,372,036,854,775,808");
+  // A locale whose own rules would not group four digits still groups them.
+  EXPECT_EQ(Culture("es-ES").FormatN0(std::uint64_t{1023}), "1.023");
+}
+
+TEST(Culture, SinglePrecisionRoundsToSevenDigitsThenToTheDecimals) {
+  const Culture inv, de("de-DE");
+  struct Case {
+    float value;
+    const char* invariant;
+    const char* german;
+  } cases[] = {
+      {1.0f, "1.00", "1,00"},
+      {1.125f, "1.13", "1,13"},     // an exact half goes away from zero
+      {-1.125f, "-1.13", "-1,13"},  // on both sides
+      {0.125f, "0.13", "0,13"},
+      {1023.9990234375f, "1,024.00", "1.024,00"},
+      // 0.005f is 0.004999999888...; its seven digits 0.005000000 round up.
+      {0.005f, "0.01", "0,01"},
+      {114.978096f, "114.98", "114,98"},
+      {1.0e20f, "100,000,000,000,000,000,000.00", "100.000.000.000.000.000.000,00"},
+      {0.0f, "0.00", "0,00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(inv.FormatN(c.value), c.invariant) << c.value;
+    EXPECT_EQ(de.FormatN(c.value), c.german) << c.value;
+  }
+  EXPECT_EQ(inv.NumberDecimalDigits(), 2);
+  EXPECT_EQ(de.NumberDecimalDigits(), 2);
+}
+
+TEST(Culture, DoublePrecisionRoundsToFifteenDigitsThenToTheDecimals) {
+  const Culture inv;
+  EXPECT_EQ(inv.FormatN(2.675), "2.68");  // exactly 2.67499999999999982...
+  EXPECT_EQ(inv.FormatN(1234567.125), "1,234,567.13");
+  EXPECT_EQ(inv.FormatN(-0.5), "-0.50");
+}
+
+TEST(Culture, LowerCasingFollowsTheCulture) {
+  EXPECT_EQ(Culture().ToLower(".JPEG"), ".jpeg");
+  EXPECT_EQ(Culture("de-DE").ToLower("\xC3\x84RGER"), "\xC3\xA4rger");  // ÄRGER
+  EXPECT_EQ(Culture().ToLower("I"), "i");
+  EXPECT_EQ(Culture("tr-TR").ToLower("I"), "\xC4\xB1");  // dotless i
+}
+
+DateTime at(int y, int mo, int d, int h, int mi, int s, std::chrono::minutes offset) {
+  using namespace std::chrono;
+  const auto local = sys_days{year{y} / month{static_cast<unsigned>(mo)} / day{static_cast<unsigned>(d)}} +
+                     hours{h} + minutes{mi} + seconds{s};
+  return DateTime{local - offset, offset};
+}
+
+TEST(Culture, GeneralDateTimeIsShownInItsOwnOffset) {
+  using std::chrono::minutes;
+  const auto morning = at(2026, 12, 21, 4, 25, 32, minutes{60});
+  EXPECT_EQ(Culture("en-US").FormatGeneralDateTime(morning), "12/21/2026 4:25:32 AM +01:00");
+  EXPECT_EQ(Culture("de-DE").FormatGeneralDateTime(morning), "21.12.2026 04:25:32 +01:00");
+  EXPECT_EQ(Culture().FormatGeneralDateTime(morning), "12/21/2026 04:25:32 +01:00");
+
+  const auto evening = at(2026, 1, 2, 23, 5, 0, minutes{-330});
+  EXPECT_EQ(Culture("en-US").FormatGeneralDateTime(evening), "1/2/2026 11:05:00 PM -05:30");
+  EXPECT_EQ(Culture("de-DE").FormatGeneralDateTime(evening), "02.01.2026 23:05:00 -05:30");
+}
+
+TEST(Culture, TimeSpansShowHoursOfTheDayMinutesAndSeconds) {
+  using namespace std::chrono;
+  EXPECT_EQ(Culture::FormatTimeSpanHms(TimeSpan{0}), "00:00:00");
+  EXPECT_EQ(Culture::FormatTimeSpanHms(duration_cast<TimeSpan>(minutes{3} + milliseconds{25900})),
+            "00:03:25");
+  EXPECT_EQ(Culture::FormatTimeSpanHms(duration_cast<TimeSpan>(hours{25})), "01:00:00");
+  EXPECT_EQ(Culture::FormatTimeSpanHms(duration_cast<TimeSpan>(-seconds{61})), "-00:01:01");
+  EXPECT_NO_THROW(Culture::FormatTimeSpanHms(TimeSpan::min()));
+}
+
+}  // namespace
