@@ -16,6 +16,10 @@ enum class ThumbnailMode {
   ListView = 4,
   SingleItem = 5
 };
+// The libraries that KnownFolders serves.
+enum class KnownFolderId { PicturesLibrary = 0, MusicLibrary = 1, VideosLibrary = 2 };
+// Where a picker suggests to start.
+enum class PickerLocationId { ComputerFolder = 1, Unspecified = 9 };
 enum class ThumbnailOptions : std::uint32_t {
   None = 0,
   ReturnOnlyIfCached = 1,
