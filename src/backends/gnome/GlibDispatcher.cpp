@@ -1,0 +1,111 @@
+#include "backends/gnome/GlibDispatcher.h"
+
+#include <deque>
+#include <mutex>
+#include <utility>
+
+#include "platform/foundation/UnhandledFailure.h"
+
+namespace platform::gnome {
+
+struct GlibDispatcher::Queue {
+  GMainContext* context = nullptr;
+  int priority = G_PRIORITY_DEFAULT_IDLE;
+  std::chrono::microseconds slice{};
+  mutable std::mutex mutex;
+  std::deque<std::function<void()>> work;
+  GSource* source = nullptr;  // the attached idle source while work waits; guarded by mutex
+  bool closed = false;
+
+  ~Queue() {
+    if (context) g_main_context_unref(context);
+  }
+
+  // Runs on the context's thread.
+  static gboolean dispatch(gpointer data) {
+    auto* self = static_cast<std::shared_ptr<Queue>*>(data)->get();
+    const auto until = std::chrono::steady_clock::now() + self->slice;
+    for (;;) {
+      std::function<void()> next;
+      {
+        std::lock_guard lock(self->mutex);
+        if (self->work.empty() || self->closed) {
+          // Returning G_SOURCE_REMOVE destroys the source; a later post attaches a new one.
+          if (GSource* own = std::exchange(self->source, nullptr)) g_source_unref(own);
+          return G_SOURCE_REMOVE;
+        }
+        next = std::move(self->work.front());
+        self->work.pop_front();
+      }
+      try {
+        next();
+      } catch (...) {
+        // Nothing may unwind into the main loop.
+        foundation::report_unhandled_failure(std::current_exception());
+      }
+      next = nullptr;
+      if (std::chrono::steady_clock::now() >= until) return G_SOURCE_CONTINUE;
+    }
+  }
+
+  static void release(gpointer data) {
+    // Drops the source's share of the queue.
+    std::unique_ptr<std::shared_ptr<Queue>> owned(static_cast<std::shared_ptr<Queue>*>(data));
+  }
+};
+
+GlibDispatcher::GlibDispatcher(GMainContext* context, int priority, std::chrono::microseconds slice)
+    : queue_(std::make_shared<Queue>()), owner_(std::this_thread::get_id()) {
+  queue_->context = context ? g_main_context_ref(context) : g_main_context_ref_thread_default();
+  queue_->priority = priority;
+  queue_->slice = slice;
+}
+
+GlibDispatcher::~GlibDispatcher() {
+  std::deque<std::function<void()>> dropped;
+  GSource* source = nullptr;
+  {
+    std::lock_guard lock(queue_->mutex);
+    queue_->closed = true;
+    dropped.swap(queue_->work);
+    source = std::exchange(queue_->source, nullptr);
+  }
+  if (source) {
+    g_source_destroy(source);
+    g_source_unref(source);
+  }
+  // Dropping queued completions abandons their operations; that happens
+  // here, on the UI thread, outside the lock (it may post again, which the
+  // closed queue ignores).
+  dropped.clear();
+}
+
+void GlibDispatcher::post(std::function<void()> work) {
+  std::lock_guard lock(queue_->mutex);
+  if (queue_->closed) return;
+  queue_->work.push_back(std::move(work));
+  if (queue_->source) return;
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, queue_->priority);
+  g_source_set_static_name(source, "vorta-dispatcher");
+  auto share = std::make_unique<std::shared_ptr<Queue>>(queue_);
+  g_source_set_callback(source, &Queue::dispatch, share.release(), &Queue::release);
+  g_source_attach(source, queue_->context);
+  // The queue keeps one reference so the destructor can destroy it.
+  queue_->source = source;
+}
+
+bool GlibDispatcher::has_thread_access() const {
+  return std::this_thread::get_id() == owner_;
+}
+
+GMainContext* GlibDispatcher::context() const {
+  return queue_->context;
+}
+
+std::size_t GlibDispatcher::pending() const {
+  std::lock_guard lock(queue_->mutex);
+  return queue_->work.size();
+}
+
+}  // namespace platform::gnome

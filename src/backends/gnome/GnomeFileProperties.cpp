@@ -1,0 +1,75 @@
+#include "backends/gnome/GnomeFileProperties.h"
+
+#include <memory>
+
+#include "backends/gnome/ItemStat.h"
+#include "backends/gnome/MediaProbe.h"
+
+namespace platform::gnome {
+
+using foundation::IAsyncOperation;
+using foundation::PropertyMap;
+using foundation::PropertyMapPtr;
+
+namespace {
+
+bool needs_stat(const std::vector<std::string>& names, bool size_known) {
+  for (const auto& n : names) {
+    if (n == "System.Size" && !size_known) return true;
+    if (n == "System.DateAccessed" || n == "System.DateModified") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+GnomeFileProperties::GnomeFileProperties(StorageContextRef context, std::string path,
+                                         std::optional<std::uint64_t> size)
+    : context_(std::move(context)), path_(std::move(path)), size_(size) {}
+
+IAsyncOperation<PropertyMapPtr> GnomeFileProperties::RetrievePropertiesAsync(std::vector<std::string> names) {
+  if (!needs_stat(names, size_.has_value())) {
+    auto map = std::make_shared<PropertyMap>();
+    for (const auto& n : names)
+      if (n == "System.Size") (*map)[n] = *size_;
+    return foundation::completed_operation<PropertyMapPtr>(std::move(map));
+  }
+  auto context = context_.lock();
+  if (!context) return foundation::failed_operation<PropertyMapPtr>(backend_gone());
+  return context->run_blocking<PropertyMapPtr>([path = path_, names = std::move(names)]() {
+    const ItemStat st = ItemStat::read(path);
+    auto map = std::make_shared<PropertyMap>();
+    for (const auto& n : names) {
+      if (n == "System.Size") {
+        (*map)[n] = st.size;
+      } else if (n == "System.DateAccessed") {
+        (*map)[n] = st.accessed;
+      } else if (n == "System.DateModified") {
+        (*map)[n] = st.modified;
+      }
+    }
+    return map;
+  });
+}
+
+IAsyncOperation<storage::ImageProperties> GnomeFileProperties::GetImagePropertiesAsync() {
+  auto context = context_.lock();
+  if (!context) return foundation::failed_operation<storage::ImageProperties>(backend_gone());
+  return context->run_blocking<storage::ImageProperties>([path = path_] { return probe_image(path); });
+}
+
+IAsyncOperation<storage::MusicProperties> GnomeFileProperties::GetMusicPropertiesAsync() {
+  auto context = context_.lock();
+  if (!context) return foundation::failed_operation<storage::MusicProperties>(backend_gone());
+  return context->run_blocking<storage::MusicProperties>(
+      [path = path_] { return probe_audio(path, ItemStat::read(path).size); });
+}
+
+IAsyncOperation<storage::VideoProperties> GnomeFileProperties::GetVideoPropertiesAsync() {
+  auto context = context_.lock();
+  if (!context) return foundation::failed_operation<storage::VideoProperties>(backend_gone());
+  return context->run_blocking<storage::VideoProperties>(
+      [path = path_] { return probe_video(path, ItemStat::read(path).size); });
+}
+
+}  // namespace platform::gnome

@@ -1,0 +1,107 @@
+#include "backends/gnome/GnomeStorageFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "backends/gnome/FileSystemCalls.h"
+#include "backends/gnome/GnomeBasicProperties.h"
+#include "backends/gnome/GnomeFileProperties.h"
+#include "backends/gnome/ItemDeletion.h"
+#include "backends/gnome/ItemStat.h"
+#include "backends/gnome/MediaProbe.h"
+#include "backends/gnome/MemoryStream.h"
+#include "backends/gnome/PosixFileStream.h"
+#include "backends/gnome/StorageErrors.h"
+#include "platform/foundation/PlatformError.h"
+
+namespace platform::gnome {
+
+using foundation::IAsyncOperation;
+
+std::string file_type_of(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
+  return name.substr(dot);
+}
+
+GnomeStorageFile::GnomeStorageFile(StorageContextRef context, std::string path, std::string name,
+                                   std::optional<std::uint64_t> size)
+    : context_(std::move(context)), path_(std::move(path)), name_(std::move(name)), size_(size) {}
+
+std::string GnomeStorageFile::DisplayName() const {
+  const std::string type = file_type_of(name_);
+  if (type.empty()) return name_;
+  return name_.substr(0, name_.size() - type.size());
+}
+
+std::string GnomeStorageFile::FileType() const {
+  return file_type_of(name_);
+}
+
+std::string GnomeStorageFile::ContentType() const {
+  if (!content_type_) content_type_ = guess_content_type(name_);
+  return *content_type_;
+}
+
+std::string GnomeStorageFile::DisplayType() const {
+  // Looked up when first asked for: the content-type database is slow to consult.
+  if (!display_type_) display_type_ = describe_content_type(ContentType());
+  return *display_type_;
+}
+
+storage::StorageItemContentPropertiesPtr GnomeStorageFile::Properties() {
+  if (!properties_) properties_ = std::make_shared<GnomeFileProperties>(context_, path_, size_);
+  return properties_;
+}
+
+IAsyncOperation<storage::BasicPropertiesPtr> GnomeStorageFile::GetBasicPropertiesAsync() {
+  auto context = context_.lock();
+  if (!context) return foundation::failed_operation<storage::BasicPropertiesPtr>(backend_gone());
+  return context->run_blocking<storage::BasicPropertiesPtr>([path = path_]() -> storage::BasicPropertiesPtr {
+    return std::make_shared<GnomeBasicProperties>(ItemStat::read(path));
+  });
+}
+
+foundation::IAsyncAction GnomeStorageFile::DeleteAsync(storage::StorageDeleteOption option) {
+  return delete_item(context_, path_, option);
+}
+
+IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledImageAsThumbnailAsync(
+    storage::ThumbnailMode, std::uint32_t requested_size, storage::ThumbnailOptions options) {
+  using Result = storage::StorageItemThumbnailPtr;
+  const auto bits = static_cast<std::uint32_t>(options);
+  // No thumbnail cache is kept, and only pictures have thumbnails.
+  if ((bits & static_cast<std::uint32_t>(storage::ThumbnailOptions::ReturnOnlyIfCached)) != 0 ||
+      ContentType().rfind("image/", 0) != 0)
+    return foundation::completed_operation<Result>(nullptr);
+  auto context = context_.lock();
+  if (!context) return foundation::failed_operation<Result>(backend_gone());
+  return context->run_blocking<Result>([path = path_, requested_size]() -> Result {
+    auto png = make_thumbnail(path, requested_size);
+    if (!png) return nullptr;
+    return std::make_shared<MemoryStream>(std::move(*png), "image/png");
+  });
+}
+
+IAsyncOperation<storage::IRandomAccessStreamPtr> GnomeStorageFile::OpenReadAsync() {
+  using Result = storage::IRandomAccessStreamPtr;
+  auto context = context_.lock();
+  if (!context) return foundation::failed_operation<Result>(backend_gone());
+  return context->run_blocking<Result>([weak = context_, path = path_,
+                                        content_type = ContentType()]() mutable -> Result {
+    // Non-blocking, so that a named pipe posing as a file cannot hold a worker.
+    UniqueFd fd = open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (!fd) throw errno_error(errno, path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) throw errno_error(errno, path);
+    if (!S_ISREG(st.st_mode))
+      throw foundation::PlatformError(foundation::ErrorCode::NotSupported,
+                                      "Not a regular file: " + display_path(path));
+    return std::make_shared<PosixFileStream>(std::move(weak), path, std::move(fd),
+                                             static_cast<std::uint64_t>(st.st_size), std::move(content_type));
+  });
+}
+
+}  // namespace platform::gnome

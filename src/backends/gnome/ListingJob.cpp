@@ -1,0 +1,138 @@
+#include "backends/gnome/ListingJob.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "backends/gnome/FileSystemCalls.h"
+#include "backends/gnome/StorageContext.h"
+#include "backends/gnome/StorageErrors.h"
+
+namespace platform::gnome {
+
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* d) const noexcept {
+    if (d) ::closedir(d);
+  }
+};
+
+bool by_name(const ListingEntry& a, const ListingEntry& b) {
+  return a.name < b.name;
+}
+
+}  // namespace
+
+ListingJob::ListingJob(std::string path, bool missing_is_empty, int ahead_depth)
+    : path_(std::move(path)), missing_is_empty_(missing_is_empty), ahead_depth_(ahead_depth) {}
+
+bool ListingJob::attach(std::function<void()> notify) {
+  std::lock_guard lock(mutex_);
+  if (finished_) return true;
+  notify_ = std::move(notify);
+  return false;
+}
+
+void ListingJob::finish() {
+  std::function<void()> notify;
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    notify = std::move(notify_);
+  }
+  if (notify) notify();
+}
+
+void ListingJob::execute(StorageContext& context) {
+  if (claimed_.exchange(true, std::memory_order_acq_rel)) return;
+  try {
+    list(context);
+    if (!error && ahead_depth_ > 0) queue_ahead(context);
+  } catch (...) {
+    // Out of memory, most likely: a listing that failed, not a lost one.
+    files.clear();
+    folders.clear();
+    ahead.clear();
+    error = ENOMEM;
+  }
+  finish();
+}
+
+void ListingJob::queue_ahead(StorageContext& context) {
+  const std::size_t width = std::min(context.options().ahead_width, folders.size());
+  ahead.reserve(width);
+  for (std::size_t i = 0; i < width; ++i)
+    ahead.push_back(std::make_shared<ListingJob>(join_path(path_, folders[i].name), false, ahead_depth_ - 1));
+  // Queued in reverse, so that the first subfolder (the one the walk enters next) is listed first.
+  StorageContext* ctx = &context;
+  for (auto it = ahead.rbegin(); it != ahead.rend(); ++it)
+    context.pool().run_ahead([job = *it, ctx] { job->execute(*ctx); });
+}
+
+void ListingJob::list(StorageContext& context) {
+  UniqueFd fd = open_path(path_, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
+  if (!fd) {
+    const int err = errno;
+    if (!(missing_is_empty_ && err == ENOENT)) error = err;
+    return;
+  }
+  const int dir_fd = fd.get();
+  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(dir_fd));
+  if (!dir) {
+    error = errno;
+    return;
+  }
+  fd.release();  // the DIR owns it now
+  const auto& hook = context.options().before_entry_stat;
+  std::size_t seen = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dir.get());
+    if (!e) {
+      if (errno != 0) error = errno;
+      break;
+    }
+    if ((++seen & 1023) == 0 && context.pool().stopping()) {
+      error = ECANCELED;
+      break;
+    }
+    const char* name = e->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    ListingEntry entry;
+    entry.name = name;
+    if (!is_readable_name(entry.name)) entry.display = display_file_name(entry.name);
+    if (e->d_type == DT_DIR) {
+      folders.push_back(std::move(entry));
+      continue;
+    }
+    if (hook) hook(path_, entry.name);
+    struct stat st {};
+    if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      // Gone (or unreadable) between the listing and the size read: the entry
+      // stays, without a size; reading its size later reports why.
+      entry.stat_error = errno;
+      files.push_back(std::move(entry));
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      folders.push_back(std::move(entry));
+    } else {
+      entry.size = static_cast<std::uint64_t>(st.st_size);
+      files.push_back(std::move(entry));
+    }
+  }
+  if (error) {
+    files.clear();
+    folders.clear();
+    return;
+  }
+  std::sort(files.begin(), files.end(), by_name);
+  std::sort(folders.begin(), folders.end(), by_name);
+}
+
+}  // namespace platform::gnome
