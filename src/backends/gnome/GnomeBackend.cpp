@@ -2,6 +2,8 @@
 
 #include "backends/gnome/GlibDispatcher.h"
 #include "backends/gnome/GnomeAdvertising.h"
+#include "backends/gnome/SoupTransport.h"
+#include "platform/net/IHttpTransport.h"
 #include "platform/system/IAdvertisingService.h"
 #include "platform/system/ILauncherService.h"
 
@@ -19,6 +21,7 @@ GnomeBackend install_gnome_backend(foundation::ServicesGuard& guard, GnomeBacken
   guard.set<storage::IStorageService>(backend.storage);
   guard.set<system::ILauncherService>(backend.launcher);
   guard.set<system::IAdvertisingService>(std::make_shared<GnomeAdvertising>());
+  guard.set<net::IHttpTransport>(std::make_shared<SoupTransport>());
   return backend;
 }
 

@@ -22,7 +22,7 @@ struct GnomeBackend {
 
 // Installs the desktop backend's services into the guard's set: the UI
 // dispatcher, storage (libraries, application data, settings, access list),
-// the launcher and the advertising identifier. The folder picker and the
+// the launcher, the advertising identifier and the HTTP transport. The folder picker and the
 // system back button come with the window. Call it on the UI thread, before
 // the main loop runs; it throws a PlatformError when the application's data
 // folder cannot be made.
