@@ -130,8 +130,9 @@ void vortaItem::scanincomplete(bool value) {
 
 void vortaItem::detailsexpanded(bool value) {
   _detailsexpanded = value;
-  // THUMBNAIL LOADER: the thumbnail loader (setThumbnail) starts here, before
-  // the five names below, whether or not the item is live.
+  // The loader starts first, whether or not the item is live; when the item
+  // is collapsed it has raised "ImgSource" before the names below.
+  setThumbnail();
   raise("detailsvisibility");
   raise("detailsbuttoncolor");
   raise("detailsexpandvisibility");

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/foundation/Event.h"
+#include "platform/foundation/FireAndForget.h"
+#include "platform/foundation/IAsyncOperation.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/ObservableVector.h"
 #include "platform/foundation/PropertyChanged.h"
@@ -155,11 +157,39 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   // A signed value clamped to 0..255.
   static std::uint8_t safeIntToByte(std::int32_t value);
 
+  // ---- file details (vortaItemDetails.cpp) ----
+  // The first bytes of a file, at most this many, make its header.
+  static constexpr std::uint32_t kHeaderLength = 1024;
+  using Header = std::shared_ptr<std::vector<std::uint8_t>>;
+
+  // Fetches the thumbnail of an expanded file item into ImgSource, or clears
+  // ImgSource when the item is collapsed. Reads the details flag once, when it
+  // starts; runs synchronously up to its request for the thumbnail.
+  platform::foundation::fire_and_forget setThumbnail();
+  // Takes the file-type description (at most 50 UTF-16 units) into
+  // extdescription, then starts setThumbnail and setProperties.
+  void loadProperties();
+  // Builds the properties text (picture size, or play time and bit rate,
+  // then a line break and the last-access date) into fileproperties.
+  platform::foundation::fire_and_forget setProperties();
+  // True when both items have the same non-zero size and the same header.
+  // Fails when a header cannot be read, or either item is not a file.
+  platform::foundation::IAsyncOperation<bool> compareTo(vortaItemPtr anotherVorta);
+  // Reads the header unless it is loaded already.
+  platform::foundation::IAsyncAction ensureHeaderLoaded();
+  // Reads the file's first bytes (at most kHeaderLength) into the header.
+  platform::foundation::IAsyncAction loadFileHeader();
+  // The header array itself (not a copy); null until it is loaded.
+  Header getHeader() const { return header; }
+
  private:
   void raise(const char* name);
   void raiseNine();
   void setBasename();
   bool isChecked() const { return _checkboxchecked.value_or(false); }
+  // This item as a shared reference, so an operation that waits keeps it
+  // alive; null for an item that no shared_ptr owns.
+  vortaItemPtr strongSelf();
 
   platform::foundation::Event<platform::foundation::Object*,
                               const platform::foundation::PropertyChangedEventArgs&>
@@ -181,8 +211,9 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   bool _scanincomplete = false;
   bool _detailsexpanded = false;
   vortaItemListPtr _items;
-  // The first bytes of the file, once loaded (null until then).
-  std::shared_ptr<std::vector<std::uint8_t>> header;
+  // The first bytes of the file, once loaded (null until then); kept for
+  // the item's lifetime.
+  Header header;
   platform::xaml::BitmapImagePtr _imgSource;
 };
 

@@ -1,0 +1,147 @@
+#include "platform/xaml/BindingExpression.h"
+
+#include <exception>
+
+#include "platform/foundation/PropertyChanged.h"
+#include "platform/xaml/DependencyObject.h"
+#include "platform/xaml/ValueConversionError.h"
+#include "platform/xaml/XamlTypeInfoProvider.h"
+
+namespace platform::xaml {
+
+namespace {
+
+std::vector<std::string> split_path(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (c == '.') {
+      if (!part.empty()) parts.push_back(std::move(part));
+      part.clear();
+    } else if (c != ' ') {
+      part.push_back(c);
+    }
+  }
+  if (!part.empty()) parts.push_back(std::move(part));
+  return parts;
+}
+
+IXamlMemberPtr member_of(const foundation::Object& object, const std::string& name) {
+  auto type = XamlTypeInfoProvider::Find(object.GetRuntimeClassName());
+  if (!type) type = XamlTypeInfoProvider::Find(std::type_index(typeid(object)));
+  if (!type) return nullptr;
+  auto member = type->GetMember(name);
+  if (!member || member->IsEvent() || member->IsCollection()) return nullptr;
+  return member;
+}
+
+}  // namespace
+
+BindingExpression::BindingExpression(DependencyObject& target, std::string property, Binding binding,
+                                     IXamlMemberPtr member)
+    : target_(target),
+      property_(std::move(property)),
+      binding_(std::move(binding)),
+      member_(std::move(member)),
+      path_(split_path(binding_.Path())) {}
+
+BindingExpression::~BindingExpression() {
+  Detach();
+}
+
+foundation::ObjectPtr BindingExpression::ReadPath(const foundation::ObjectPtr& source,
+                                                  const std::vector<std::string>& path) {
+  foundation::ObjectPtr value = source;
+  for (const auto& name : path) {
+    if (!value) return nullptr;
+    auto member = member_of(*value, name);
+    if (!member) return nullptr;
+    try {
+      value = member->GetValue(*value);
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }
+  return value;
+}
+
+void BindingExpression::Refresh(bool force) {
+  foundation::ObjectPtr source = binding_.Source() ? binding_.Source() : target_.EffectiveDataContext();
+  const bool same = refreshed_ && has_source_ == static_cast<bool>(source) && source_.lock() == source;
+  if (same && !force) return;
+  refreshed_ = true;
+  Detach();
+  Attach(source);
+  UpdateTarget();
+}
+
+void BindingExpression::Attach(const foundation::ObjectPtr& source) {
+  source_ = source;
+  has_source_ = static_cast<bool>(source);
+  if (!source || binding_.Mode() == BindingMode::OneTime) return;
+  auto* notifier = dynamic_cast<foundation::INotifyPropertyChanged*>(source.get());
+  if (!notifier) return;
+  std::weak_ptr<BindingExpression> weak = weak_from_this();
+  token_ =
+      notifier->PropertyChanged([weak](foundation::Object*, const foundation::PropertyChangedEventArgs& e) {
+        if (auto self = weak.lock()) self->OnSourceChanged(e.PropertyName());
+      });
+}
+
+void BindingExpression::Detach() {
+  if (token_) {
+    if (auto source = source_.lock()) {
+      if (auto* notifier = dynamic_cast<foundation::INotifyPropertyChanged*>(source.get()))
+        notifier->PropertyChanged(token_);
+    }
+    token_ = {};
+  }
+  source_.reset();
+  has_source_ = false;
+}
+
+void BindingExpression::OnSourceChanged(const std::string& name) {
+  if (updating_) return;
+  if (name.empty() || (!path_.empty() && path_.front() == name)) UpdateTarget();
+}
+
+void BindingExpression::UpdateTarget() {
+  foundation::ObjectPtr value = has_source_ ? ReadPath(source_.lock(), path_) : nullptr;
+  updating_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{updating_};
+  try {
+    member_->SetValue(target_, value);
+  } catch (const ValueConversionError&) {
+    // A value that does not convert gives the property's empty value, as a failed binding does.
+    try {
+      member_->SetValue(target_, nullptr);
+    } catch (const ValueConversionError&) {
+    }
+  }
+}
+
+void BindingExpression::UpdateSource() {
+  if (updating_ || path_.empty()) return;
+  auto source = source_.lock();
+  if (!source) return;
+  std::vector<std::string> owner_path(path_.begin(), path_.end() - 1);
+  auto owner = ReadPath(source, owner_path);
+  if (!owner) return;
+  auto member = member_of(*owner, path_.back());
+  if (!member || member->IsReadOnly()) return;
+  updating_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{updating_};
+  try {
+    member->SetValue(*owner, member_->GetValue(target_));
+  } catch (const ValueConversionError&) {
+    // A value the source cannot take is dropped, as the platform drops it.
+  }
+}
+
+}  // namespace platform::xaml

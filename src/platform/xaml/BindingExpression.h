@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Event.h"
+#include "platform/foundation/Object.h"
+#include "platform/xaml/Binding.h"
+#include "platform/xaml/IXamlMember.h"
+
+namespace platform::xaml {
+
+class DependencyObject;
+
+// One live binding of a target property (DependencyObject::SetBinding makes them). It reads the
+// source's property by name through the type information, follows the source's PropertyChanged for
+// that name (or for every name when the name is empty), and, when two-way, writes the target's value
+// back. Missing types, missing properties and values that do not convert give the target property's
+// empty value; nothing here throws to the source or the target.
+class BindingExpression : public std::enable_shared_from_this<BindingExpression> {
+ public:
+  BindingExpression(DependencyObject& target, std::string property, Binding binding, IXamlMemberPtr member);
+  ~BindingExpression();
+  BindingExpression(const BindingExpression&) = delete;
+  BindingExpression& operator=(const BindingExpression&) = delete;
+
+  const std::string& Property() const { return property_; }
+  BindingMode Mode() const { return binding_.Mode(); }
+
+  // Takes the source anew (the explicit source or the target's data context); when it changed, or
+  // always with force, follows the new source and updates the target.
+  void Refresh(bool force = false);
+  // Reads the source again and sets the target.
+  void UpdateTarget();
+  // Writes the target's value to the source (two-way).
+  void UpdateSource();
+  // Stops following the source.
+  void Detach();
+
+  // The value at path under source, or the empty object (a missing member gives the empty object).
+  static foundation::ObjectPtr ReadPath(const foundation::ObjectPtr& source,
+                                        const std::vector<std::string>& path);
+
+ private:
+  void Attach(const foundation::ObjectPtr& source);
+  void OnSourceChanged(const std::string& name);
+
+  DependencyObject& target_;
+  std::string property_;
+  Binding binding_;
+  IXamlMemberPtr member_;
+  std::vector<std::string> path_;
+  std::weak_ptr<foundation::Object> source_;
+  bool has_source_ = false;
+  bool refreshed_ = false;
+  foundation::event_token token_{};
+  bool updating_ = false;
+};
+
+}  // namespace platform::xaml

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/foundation/Event.h"
+#include "platform/xaml/ItemClickEventArgs.h"
+#include "platform/xaml/ItemsControl.h"
+#include "platform/xaml/ListViewItem.h"
+#include "platform/xaml/ScrollIntoViewAlignment.h"
+#include "platform/xaml/ScrollViewer.h"
+#include "platform/xaml/StackPanel.h"
+
+namespace platform::xaml {
+
+// A vertical list of rows, one per item, each row a ListViewItem whose content is a copy of the item
+// template and whose data context is the item.
+//
+// Visual tree (as the platform's template has it): ListView -> ScrollViewer -> StackPanel (the items
+// panel) -> the realised rows, in the order of their items.
+//
+// Realisation. The list keeps a row for each item in its viewport, a window of item positions
+// (SetViewport; by default every item). It follows its items source change by change: an inserted
+// item in the viewport gets a new row, a removed one loses its row, a moved item keeps its row, a
+// replaced item's row takes the new item, and a reset drops every row and builds them again. Each new
+// row is built from the item template (which calls the page's Connect for the template's connection
+// ids) and then given its item as data context.
+//
+// A presenter that builds rows itself sets the viewport to 0 rows and uses CreateContainer,
+// PrepareContainer, ClearContainer and ReleaseContainer for its own rows.
+//
+// Scrolling: ScrollIntoView puts the item's row at the top: the scroll viewer's vertical offset
+// becomes the item's position times RowHeight (the nominal row height; the first item gives 0). The
+// change hook then hears "ScrollIntoView"; LastScrollIntoView() tells the presenter which item.
+class ListView : public ItemsControl {
+ public:
+  static constexpr std::uint32_t AllRows = std::numeric_limits<std::uint32_t>::max();
+
+  ListView();
+  ~ListView() override;
+  std::string GetRuntimeClassName() const override { return "Windows.UI.Xaml.Controls.ListView"; }
+
+  bool IsItemClickEnabled() const { return item_click_enabled_; }
+  void IsItemClickEnabled(bool value) { SetField(item_click_enabled_, value, "IsItemClickEnabled"); }
+  ListViewSelectionMode SelectionMode() const { return selection_mode_; }
+  void SelectionMode(ListViewSelectionMode value) { SetField(selection_mode_, value, "SelectionMode"); }
+
+  foundation::event_token ItemClick(const ItemClickEventHandler& handler) { return item_click_.add(handler); }
+  void ItemClick(foundation::event_token token) { item_click_.remove(token); }
+
+  // Scrolls so that item is in view (at the top with Leading). An item that is not in the list does
+  // nothing.
+  void ScrollIntoView(const foundation::ObjectPtr& item,
+                      ScrollIntoViewAlignment alignment = ScrollIntoViewAlignment::Default);
+  // The position and alignment of the last ScrollIntoView, if any.
+  std::optional<std::pair<std::uint32_t, ScrollIntoViewAlignment>> LastScrollIntoView() const {
+    return last_scroll_into_view_;
+  }
+
+  double RowHeight() const { return row_height_; }
+  void RowHeight(double value) { row_height_ = value; }
+
+  // The list's scroll viewer and items panel (its template parts).
+  const ScrollViewerPtr& ScrollHost() const { return scroll_viewer_; }
+  const StackPanelPtr& ItemsPanelRoot() const { return items_panel_; }
+
+  // ---- realisation ----
+  void SetViewport(std::uint32_t first, std::uint32_t count);
+  std::uint32_t ViewportFirst() const { return viewport_first_; }
+  std::uint32_t ViewportCount() const { return viewport_count_; }
+  // The row of the item at index, when realised.
+  ListViewItemPtr ContainerFromIndex(std::uint32_t index) const;
+  ListViewItemPtr ContainerFromItem(const foundation::ObjectPtr& item) const;
+  // The number of rows built so far (by the viewport and by CreateContainer), for tests.
+  std::uint64_t ContainersCreated() const { return containers_created_; }
+  // The realised rows in item order, then the presenter's rows (the items panel's visual children).
+  const std::vector<ListViewItemPtr>& RealizedContainers() const;
+
+  // ---- the presenter's rows ----
+  // A new row built from the item template (the template's connection ids are connected), with no
+  // data context yet; it joins the items panel until released.
+  ListViewItemPtr CreateContainer();
+  // Gives a row the item at index as its data context.
+  void PrepareContainer(const ListViewItemPtr& container, std::uint32_t index);
+  // Takes the item away from a row (its data context becomes none).
+  void ClearContainer(const ListViewItemPtr& container);
+  // Drops a row from the items panel.
+  void ReleaseContainer(const ListViewItemPtr& container);
+
+  // ---- the platform's side ----
+  // A click on the row of the item at index: raises ItemClick with that item when IsItemClickEnabled
+  // and the list is enabled; answers whether it did. A handler's failure propagates.
+  bool PerformItemClick(std::uint32_t index);
+
+  std::size_t VisualChildrenCount() const override { return 1; }
+  UIElementPtr VisualChild(std::size_t index) const override { return index == 0 ? scroll_viewer_ : nullptr; }
+
+ protected:
+  void OnItemsChanged(const foundation::VectorChangedEventArgs& e) override;
+  void OnItemTemplateChanged() override;
+
+ private:
+  bool InViewport(std::uint32_t index) const;
+  ListViewItemPtr BuildRow();
+  void RealizeViewport();
+  void ResetRows();
+  void ReleaseRow(ListViewItemPtr& row);
+
+  bool item_click_enabled_ = false;
+  ListViewSelectionMode selection_mode_ = ListViewSelectionMode::Single;
+  double row_height_ = 48.0;
+  std::uint32_t viewport_first_ = 0;
+  std::uint32_t viewport_count_ = AllRows;
+  std::uint64_t containers_created_ = 0;
+  std::optional<std::pair<std::uint32_t, ScrollIntoViewAlignment>> last_scroll_into_view_;
+  // One entry per item; a realised row or none.
+  std::vector<ListViewItemPtr> rows_;
+  // The presenter's own rows.
+  std::vector<ListViewItemPtr> presenter_rows_;
+  mutable std::vector<ListViewItemPtr> visual_rows_;
+  mutable bool visual_rows_dirty_ = true;
+  ScrollViewerPtr scroll_viewer_;
+  StackPanelPtr items_panel_;
+  foundation::Event<const foundation::ObjectPtr&, const ItemClickEventArgs&> item_click_;
+};
+
+using ListViewPtr = std::shared_ptr<ListView>;
+
+}  // namespace platform::xaml

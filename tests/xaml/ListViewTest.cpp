@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestTypes.h"
+#include "platform/xaml/CheckBox.h"
+#include "platform/xaml/Grid.h"
+#include "platform/xaml/ListView.h"
+#include "platform/xaml/ScrollViewer.h"
+#include "platform/xaml/TextBlock.h"
+#include "platform/xaml/VisualTreeHelper.h"
+
+namespace xaml_tests {
+namespace {
+
+using namespace platform::xaml;
+using platform::foundation::CollectionChange;
+
+// The page's search for the list's scroll viewer: depth first, pre-order.
+ScrollViewerPtr GetScrollViewer(const DependencyObjectPtr& e) {
+  if (auto s = std::dynamic_pointer_cast<ScrollViewer>(e)) return s;
+  for (std::int32_t c = 0; c < VisualTreeHelper::GetChildrenCount(e); ++c)
+    if (auto r = GetScrollViewer(VisualTreeHelper::GetChild(e, c))) return r;
+  return nullptr;
+}
+
+class ListViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTestTypes();
+    // A row: a grid with a text bound to the name and a two-way check box.
+    list->ItemTemplate(std::make_shared<DataTemplate>([this]() -> UIElementPtr {
+      ++built;
+      auto grid = std::make_shared<Grid>();
+      auto text = std::make_shared<TextBlock>();
+      text->SetBinding("Text", Binding("nametext"));
+      auto box = std::make_shared<CheckBox>();
+      box->SetBinding("IsChecked", Binding("checkboxchecked", BindingMode::TwoWay));
+      grid->Children().Append(text);
+      grid->Children().Append(box);
+      return grid;
+    }));
+    list->ItemsSource(items);
+  }
+
+  TestItemPtr Item(const std::string& name) {
+    auto item = std::make_shared<TestItem>();
+    item->nametext(name);
+    return item;
+  }
+
+  // The row texts in item order, "-" for a row that is not realised; checks each row's data context.
+  std::vector<std::string> Rows() {
+    std::vector<std::string> texts;
+    for (std::uint32_t i = 0; i < list->Items().Size(); ++i) {
+      auto row = list->ContainerFromIndex(i);
+      if (!row) {
+        texts.push_back("-");
+        continue;
+      }
+      EXPECT_EQ(row->DataContext(), list->Items().GetAt(i)) << "row " << i;
+      auto grid = std::dynamic_pointer_cast<Grid>(row->Content());
+      texts.push_back(std::dynamic_pointer_cast<TextBlock>(grid->Children().GetAt(0))->Text());
+    }
+    return texts;
+  }
+
+  std::shared_ptr<TestItemList> items = std::make_shared<TestItemList>();
+  ListViewPtr list = std::make_shared<ListView>();
+  int built = 0;
+};
+
+TEST_F(ListViewTest, FollowsTheItemsSourceChangeByChange) {
+  std::vector<CollectionChange> seen;
+  list->ItemsChanged([&](ItemsControl&, const platform::foundation::VectorChangedEventArgs& e) {
+    seen.push_back(e.CollectionChange);
+  });
+  items->Append(Item("a"));
+  items->Append(Item("b"));
+  items->InsertAt(0, Item("c"));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"c", "a", "b"}));
+  EXPECT_EQ(list->Items().Size(), 3u);
+  EXPECT_EQ(built, 3);
+
+  items->Move(0, 2);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(built, 3) << "a moved item keeps its row";
+
+  items->RemoveAt(1);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"a", "c"}));
+
+  items->SetAt(0, Item("d"));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"d", "c"}));
+  EXPECT_EQ(built, 3) << "a replaced item takes over the row";
+
+  items->Clear();
+  EXPECT_EQ(list->Items().Size(), 0u);
+  EXPECT_TRUE(list->RealizedContainers().empty());
+
+  items->Append(Item("e"));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"e"}));
+  EXPECT_EQ(built, 4);
+  EXPECT_EQ(seen.size(), 8u);
+  EXPECT_EQ(seen[3], CollectionChange::ItemMoved);
+  EXPECT_EQ(seen[6], CollectionChange::Reset);
+}
+
+TEST_F(ListViewTest, RowsFollowTheirItemsAndWriteBackTheirMarks) {
+  auto a = Item("a");
+  items->Append(a);
+  auto row = list->ContainerFromIndex(0);
+  auto grid = std::dynamic_pointer_cast<Grid>(row->Content());
+  auto box = std::dynamic_pointer_cast<CheckBox>(grid->Children().GetAt(1));
+  a->nametext("renamed");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"renamed"}));
+  box->PerformClick();
+  EXPECT_EQ(a->checkboxchecked(), true);
+
+  items->RemoveAt(0);
+  EXPECT_EQ(a->Subscribers(), 0u) << "a dropped row stops following its item";
+}
+
+TEST_F(ListViewTest, RealisesOnlyTheViewport) {
+  for (const char* n : {"a", "b", "c", "d"}) items->Append(Item(n));
+  list->SetViewport(1, 2);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"-", "b", "c", "-"}));
+  EXPECT_EQ(list->RealizedContainers().size(), 2u);
+
+  items->InsertAt(0, Item("z"));  // shifts b out of the window and a into it
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"-", "a", "b", "-", "-"}));
+  EXPECT_EQ(built, 5) << "only the item that entered the window got a new row";
+
+  list->SetViewport(0, 0);
+  EXPECT_TRUE(list->RealizedContainers().empty());
+  list->SetViewport(0, ListView::AllRows);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"z", "a", "b", "c", "d"}));
+}
+
+TEST_F(ListViewTest, APresenterBuildsAndBindsItsOwnRows) {
+  list->SetViewport(0, 0);
+  items->Append(Item("a"));
+  items->Append(Item("b"));
+  auto row = list->CreateContainer();
+  EXPECT_EQ(built, 1);
+  list->PrepareContainer(row, 1);
+  EXPECT_EQ(row->DataContext(), items->GetAt(1));
+  list->PrepareContainer(row, 0);
+  EXPECT_EQ(row->DataContext(), items->GetAt(0));
+  EXPECT_EQ(list->RealizedContainers().size(), 1u);
+  list->ReleaseContainer(row);
+  EXPECT_TRUE(list->RealizedContainers().empty());
+  EXPECT_THROW(list->PrepareContainer(row, 2), std::out_of_range);
+}
+
+TEST_F(ListViewTest, TheVisualTreeHoldsTheScrollViewerAndTheRows) {
+  items->Append(Item("a"));
+  items->Append(Item("b"));
+  ASSERT_EQ(VisualTreeHelper::GetChildrenCount(list), 1);
+  auto viewer = GetScrollViewer(list);
+  ASSERT_TRUE(viewer);
+  EXPECT_EQ(viewer, list->ScrollHost());
+  EXPECT_EQ(VisualTreeHelper::GetParent(viewer), list);
+  auto panel = VisualTreeHelper::GetChild(viewer, 0);
+  ASSERT_EQ(VisualTreeHelper::GetChildrenCount(panel), 2);
+  EXPECT_EQ(VisualTreeHelper::GetChild(panel, 1), list->ContainerFromIndex(1));
+  EXPECT_THROW(VisualTreeHelper::GetChild(panel, 2), std::out_of_range);
+  EXPECT_THROW(VisualTreeHelper::GetChild(panel, -1), std::out_of_range);
+
+  // The search is found from further up too, and an element without one gives none.
+  auto outer = std::make_shared<Grid>();
+  outer->Children().Append(std::make_shared<TextBlock>());
+  outer->Children().Append(list);
+  EXPECT_EQ(GetScrollViewer(outer), viewer);
+  EXPECT_EQ(GetScrollViewer(std::make_shared<TextBlock>()), nullptr);
+}
+
+TEST_F(ListViewTest, ScrollIntoViewOfTheFirstItemBringsTheOffsetToZero) {
+  for (const char* n : {"a", "b", "c", "d", "e"}) items->Append(Item(n));
+  auto viewer = list->ScrollHost();
+  viewer->SetVerticalOffset(300);
+  EXPECT_EQ(viewer->VerticalOffset(), 300.0);
+  list->ScrollIntoView(list->Items().GetAt(0), ScrollIntoViewAlignment::Leading);
+  EXPECT_EQ(viewer->VerticalOffset(), 0.0);
+  list->ScrollIntoView(items->GetAt(3), ScrollIntoViewAlignment::Leading);
+  EXPECT_EQ(viewer->VerticalOffset(), 3 * list->RowHeight());
+  ASSERT_TRUE(list->LastScrollIntoView());
+  EXPECT_EQ(list->LastScrollIntoView()->first, 3u);
+  list->ScrollIntoView(Item("not in the list"), ScrollIntoViewAlignment::Leading);
+  EXPECT_EQ(viewer->VerticalOffset(), 3 * list->RowHeight());
+  viewer->SetVerticalOffset(-20);
+  EXPECT_EQ(viewer->VerticalOffset(), 0.0);
+}
+
+TEST_F(ListViewTest, ItemClicksCarryTheItemOnlyWhenEnabled) {
+  items->Append(Item("a"));
+  items->Append(Item("b"));
+  std::vector<ObjectPtr> clicked;
+  list->ItemClick([&](const ObjectPtr& sender, const ItemClickEventArgs& e) {
+    EXPECT_EQ(sender, list);
+    clicked.push_back(e.ClickedItem());
+  });
+  EXPECT_FALSE(list->PerformItemClick(1));
+  list->IsItemClickEnabled(true);
+  EXPECT_TRUE(list->PerformItemClick(1));
+  ASSERT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(clicked[0], items->GetAt(1));
+  EXPECT_THROW(list->PerformItemClick(2), std::out_of_range);
+}
+
+TEST_F(ListViewTest, AnItemsSourceThatIsNotAListGivesNoItems) {
+  items->Append(Item("a"));
+  list->ItemsSource(std::make_shared<TestItem>());
+  EXPECT_EQ(list->Items().Size(), 0u);
+  EXPECT_TRUE(list->RealizedContainers().empty());
+  list->ItemsSource(nullptr);
+  list->Items().Append(Item("own"));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"own"}));
+  list->ItemsSource(items);
+  EXPECT_THROW(list->Items().Append(Item("x")), std::logic_error);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"a"}));
+}
+
+}  // namespace
+}  // namespace xaml_tests
