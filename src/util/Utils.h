@@ -1,11 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/foundation/FireAndForget.h"
 #include "platform/foundation/IAsyncOperation.h"
 #include "platform/storage/StorageFolder.h"
 #include "platform/xaml/Color.h"
+#include "platform/xaml/WebViewNavigationStartingEventArgs.h"
+
+namespace platform::xaml {
+class WebView;
+}  // namespace platform::xaml
 
 namespace vorta_scanner_free {
 
@@ -42,6 +49,28 @@ class Utils {
   static platform::xaml::Color GetSolidColorBrush(const std::string& text);
 
   // ---- outreach (src/outreach) ----
+
+  // The promotion page's address: the promotion base setting, read at
+  // start-up, then completed with its query by setupAnalytics.
+  static std::string url_ads;
+  // The device's advertising identifier, read once by setupAnalytics and put
+  // into analytics short links by the router. Never logged.
+  static std::string advertisingID;
+  // True while the page itself loads the promotion page: the router then lets
+  // every navigation pass.
+  static bool webviewLoading;
+
+  // Completes url_ads with the slug, reads the advertising identifier, records
+  // the slug as the package name the analytics kit reports ("TS_PACKAGENAME")
+  // and starts the kit with install and open events named after the slug.
+  // Never fails outward.
+  static void setupAnalytics(const std::string& slug);
+  // The link router of the promotion web view: once the promotion page has
+  // loaded, every navigation is cancelled and its link is opened outside the
+  // application (store, browser or the link's own handler).
+  static platform::foundation::fire_and_forget webview_NavigationStarting(
+      std::shared_ptr<platform::xaml::WebView> sender,
+      platform::xaml::WebViewNavigationStartingEventArgs args);
 };
 
 }  // namespace vorta_scanner_free
