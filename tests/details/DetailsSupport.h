@@ -21,9 +21,9 @@
 #include "model/vortaItem.h"
 #include "platform/foundation/IAsyncOperation.h"
 #include "platform/foundation/PlatformError.h"
-#include "platform/foundation/UnhandledFailure.h"
 #include "platform/storage/StorageFile.h"
 #include "platform/system/Culture.h"
+#include "support/FailureLog.h"
 
 namespace details_test {
 
@@ -32,21 +32,7 @@ namespace ps = platform::storage;
 using vorta_scanner_free::vortaItem;
 using vorta_scanner_free::vortaItemPtr;
 
-// Records the failures that reach the platform's unhandled-failure hook.
-class FailureLog {
- public:
-  FailureLog()
-      : previous_(pf::set_unhandled_failure_handler(
-            [this](std::exception_ptr e) { messages.push_back(pf::describe_failure(e)); })) {}
-  ~FailureLog() { pf::set_unhandled_failure_handler(std::move(previous_)); }
-  FailureLog(const FailureLog&) = delete;
-  FailureLog& operator=(const FailureLog&) = delete;
-
-  std::vector<std::string> messages;
-
- private:
-  pf::UnhandledFailureHandler previous_;
-};
+using test_support::FailureLog;
 
 // A readable stream over bytes that answers every read at once, as a picture
 // held in memory does. The test keeps a reference and looks at it afterwards.

@@ -24,11 +24,11 @@
 #include "backends/gnome/GnomeBackend.h"
 #include "backends/gnome/GnomeStorageFile.h"
 #include "model/vortaItem.h"
-#include "platform/foundation/FireAndForget.h"
 #include "platform/foundation/Services.h"
-#include "platform/foundation/UnhandledFailure.h"
 #include "platform/system/Culture.h"
 #include "platform/xaml/BitmapImage.h"
+#include "support/FailureLog.h"
+#include "support/Outcome.h"
 
 namespace {
 
@@ -53,58 +53,10 @@ const auto* const utc = ::testing::AddGlobalTestEnvironment(std::make_unique<Utc
 constexpr std::time_t kAccessed = 2239704000;
 const std::string kAccessedText = "\nAccessed: 12/21/2040";
 
-// Runs the default main context until done() or a timeout; false on timeout.
-template <class Done>
-bool pump_until(Done done, std::chrono::seconds timeout = std::chrono::seconds(20)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    const guint tick = g_timeout_add(
-        10, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr);
-    g_main_context_iteration(nullptr, TRUE);
-    if (GSource* s = g_main_context_find_source_by_id(nullptr, tick)) g_source_destroy(s);
-  }
-  return true;
-}
-
-template <class T>
-struct Outcome {
-  bool done = false;
-  std::optional<pf::detail::Stored<T>> value;
-  std::exception_ptr error;
-};
-
-template <class T>
-pf::fire_and_forget observe(pf::IAsyncOperation<T> op, std::shared_ptr<Outcome<T>> out) {
-  try {
-    if constexpr (std::is_void_v<T>) {
-      co_await op;
-      out->value.emplace();
-    } else {
-      out->value.emplace(co_await op);
-    }
-  } catch (...) {
-    out->error = std::current_exception();
-  }
-  out->done = true;
-}
-
-// What op ends with, once the main loop has run it to its end.
-template <class T>
-std::shared_ptr<Outcome<T>> settle(pf::IAsyncOperation<T> op) {
-  auto out = std::make_shared<Outcome<T>>();
-  observe(std::move(op), out);
-  EXPECT_TRUE(pump_until([&] { return out->done; })) << "the operation did not complete in time";
-  return out;
-}
-
-template <class T>
-T value_of(pf::IAsyncOperation<T> op) {
-  auto out = settle(std::move(op));
-  if (out->error) std::rethrow_exception(out->error);
-  if (!out->value) throw std::runtime_error("the operation did not complete");
-  return std::move(*out->value);
-}
+using test_support::await_value;
+using test_support::FailureLog;
+using test_support::pump_until;
+using test_support::settle;
 
 struct GdkDeleter {
   void operator()(GdkPixbuf* p) const { g_object_unref(p); }
@@ -170,20 +122,6 @@ void set_accessed(const std::string& path) {
   const struct timespec times[2] = {{kAccessed, 0}, {0, UTIME_OMIT}};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << std::strerror(errno);
 }
-
-class FailureLog {
- public:
-  FailureLog()
-      : previous_(pf::set_unhandled_failure_handler(
-            [this](std::exception_ptr e) { messages.push_back(pf::describe_failure(e)); })) {}
-  ~FailureLog() { pf::set_unhandled_failure_handler(std::move(previous_)); }
-  FailureLog(const FailureLog&) = delete;
-  FailureLog& operator=(const FailureLog&) = delete;
-  std::vector<std::string> messages;
-
- private:
-  pf::UnhandledFailureHandler previous_;
-};
 
 struct RealDetails : ::testing::Test {
   std::string dir = [] {
@@ -261,7 +199,7 @@ TEST_F(RealDetails, OtherFilesAndUndecodablePicturesHaveNoThumbnail) {
   for (const char* name : {"notes.txt", "broken.png"}) {
     SCOPED_TRACE(name);
     auto item = item_for(name);
-    auto thumbnail = value_of(item->storageFile->GetScaledImageAsThumbnailAsync(
+    auto thumbnail = await_value(item->storageFile->GetScaledImageAsThumbnailAsync(
         ps::ThumbnailMode::ListView, 190, ps::ThumbnailOptions::UseCurrentScale));
     EXPECT_EQ(thumbnail, nullptr);
   }
@@ -290,7 +228,7 @@ TEST_F(RealDetails, PropertiesTextOfAPictureAndASound) {
 TEST_F(RealDetails, TheDiscovererGivesTheDurationAndBitRateOfAWav) {
   write_wav(path_of("tone.wav"), 8000, 2);
   auto item = item_for("tone.wav");
-  const ps::MusicProperties music = value_of(item->storageFile->Properties()->GetMusicPropertiesAsync());
+  const ps::MusicProperties music = await_value(item->storageFile->Properties()->GetMusicPropertiesAsync());
   using std::chrono::milliseconds;
   EXPECT_NEAR(std::chrono::duration_cast<milliseconds>(music.Duration).count(), 2000, 5);
   EXPECT_GE(music.Bitrate, 128'000u);
@@ -315,15 +253,15 @@ TEST_F(RealDetails, FilesEqualInTheirFirst1024BytesCompareEqual) {
   auto a = item_for("a.bin");
   auto b = item_for("b.bin");
   auto c = item_for("c.bin");
-  EXPECT_TRUE(value_of(a->compareTo(b)));
-  EXPECT_FALSE(value_of(b->compareTo(c)));
+  EXPECT_TRUE(await_value(a->compareTo(b)));
+  EXPECT_FALSE(await_value(b->compareTo(c)));
   ASSERT_NE(a->getHeader(), nullptr);
   EXPECT_EQ(*a->getHeader(), pattern(1024));
 
   write_bytes(path_of("small1.bin"), pattern(100));
   write_bytes(path_of("small2.bin"), pattern(100));
   auto s1 = item_for("small1.bin");
-  EXPECT_TRUE(value_of(s1->compareTo(item_for("small2.bin"))));
+  EXPECT_TRUE(await_value(s1->compareTo(item_for("small2.bin"))));
   EXPECT_EQ(s1->getHeader()->size(), 100u);
 }
 
@@ -338,9 +276,9 @@ TEST_F(RealDetails, EmptyAndDifferentSizedFilesAreNotRead) {
   auto twenty = item_for("twenty");
   // Gone from the disk: a read would fail.
   for (const char* name : {"empty1", "empty2", "ten", "twenty"}) std::filesystem::remove(path_of(name));
-  EXPECT_FALSE(value_of(empty1->compareTo(empty2)));
-  EXPECT_FALSE(value_of(ten->compareTo(twenty)));
-  EXPECT_FALSE(value_of(twenty->compareTo(ten)));
+  EXPECT_FALSE(await_value(empty1->compareTo(empty2)));
+  EXPECT_FALSE(await_value(ten->compareTo(twenty)));
+  EXPECT_FALSE(await_value(twenty->compareTo(ten)));
   for (const auto& item : {empty1, empty2, ten, twenty}) EXPECT_EQ(item->getHeader(), nullptr);
 }
 
@@ -349,14 +287,14 @@ TEST_F(RealDetails, AHeaderIsReadOnceAndKept) {
   write_bytes(path_of("b.bin"), pattern(500));
   auto a = item_for("a.bin");
   auto b = item_for("b.bin");
-  EXPECT_TRUE(value_of(a->compareTo(b)));
+  EXPECT_TRUE(await_value(a->compareTo(b)));
   const auto kept = a->getHeader();
   // Changed, then removed: the kept headers still decide, and nothing is read.
   write_bytes(path_of("a.bin"), pattern(500, 99));
-  EXPECT_TRUE(value_of(a->compareTo(b)));
+  EXPECT_TRUE(await_value(a->compareTo(b)));
   std::filesystem::remove(path_of("a.bin"));
   std::filesystem::remove(path_of("b.bin"));
-  EXPECT_TRUE(value_of(b->compareTo(a)));
+  EXPECT_TRUE(await_value(b->compareTo(a)));
   EXPECT_EQ(a->getHeader(), kept);
 }
 
@@ -372,7 +310,7 @@ TEST_F(RealDetails, AFailedReadLeavesNoHeaderAndIsTriedAgain) {
   EXPECT_EQ(b->getHeader(), nullptr);  // the first item failed: the second was not read
 
   write_bytes(path_of("a.bin"), pattern(64));
-  EXPECT_TRUE(value_of(a->compareTo(b)));
+  EXPECT_TRUE(await_value(a->compareTo(b)));
   ASSERT_NE(a->getHeader(), nullptr);
   EXPECT_EQ(a->getHeader()->size(), 64u);
 }

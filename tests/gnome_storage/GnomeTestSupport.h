@@ -1,21 +1,16 @@
 #pragma once
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
-#include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "backends/gnome/GnomeBackend.h"
-#include "platform/foundation/FireAndForget.h"
-#include "platform/foundation/IAsyncOperation.h"
 #include "platform/foundation/Services.h"
+#include "support/Outcome.h"
 
 // The test binary runs under a temporary HOME (with XDG_DATA_HOME,
 // XDG_CONFIG_HOME, XDG_DATA_DIRS and XDG_RUNTIME_DIR below it), set up before
@@ -43,84 +38,12 @@ bool exists(const std::string& path);
 // The standard output of a command run without a shell (argv as given).
 std::string run_command(const std::vector<std::string>& argv);
 
-// Runs the default main context until done() or the timeout; false on timeout.
-template <class Done>
-bool pump_until(Done done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    // Never block for long: a worker's completion wakes the context, and a
-    // short timeout keeps the deadline honest.
-    const guint tick = g_timeout_add(
-        20, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr);
-    g_main_context_iteration(nullptr, TRUE);
-    if (GSource* s = g_main_context_find_source_by_id(nullptr, tick)) g_source_destroy(s);
-  }
-  return true;
-}
-
-// What an awaited operation ended with, and on which thread it resumed.
-template <class T>
-struct Outcome {
-  bool done = false;
-  std::thread::id thread;
-  std::optional<platform::foundation::detail::Stored<T>> value;
-  std::exception_ptr error;
-};
-
-template <class T>
-platform::foundation::fire_and_forget observe(platform::foundation::IAsyncOperation<T> op,
-                                              std::shared_ptr<Outcome<T>> out) {
-  try {
-    if constexpr (std::is_void_v<T>) {
-      co_await op;
-      out->value.emplace();
-    } else {
-      out->value.emplace(co_await op);
-    }
-  } catch (...) {
-    out->error = std::current_exception();
-  }
-  out->thread = std::this_thread::get_id();
-  out->done = true;
-}
-
-// Awaits op from a coroutine while the main loop runs; checks that it resumed
-// on the UI thread, and gives its outcome.
-template <class T>
-std::shared_ptr<Outcome<T>> settle(platform::foundation::IAsyncOperation<T> op,
-                                   std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-  auto out = std::make_shared<Outcome<T>>();
-  observe(std::move(op), out);
-  EXPECT_TRUE(pump_until([&] { return out->done; }, timeout)) << "the operation did not complete in time";
-  if (out->done) {
-    EXPECT_EQ(out->thread, ui_thread()) << "the completion resumed off the UI thread";
-  }
-  return out;
-}
-
-// The value of op; a failure is rethrown.
-template <class T>
-T await_value(platform::foundation::IAsyncOperation<T> op) {
-  auto out = settle(std::move(op));
-  if (out->error) std::rethrow_exception(out->error);
-  if (!out->value) throw std::runtime_error("the operation did not complete");
-  if constexpr (!std::is_void_v<T>) return std::move(*out->value);
-}
-
-// The message of the failure op ends with ("" when it succeeds).
-template <class T>
-std::string await_failure(platform::foundation::IAsyncOperation<T> op) {
-  auto out = settle(std::move(op));
-  EXPECT_TRUE(out->error) << "the operation was expected to fail";
-  if (!out->error) return "";
-  try {
-    std::rethrow_exception(out->error);
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "unknown failure";
-}
+// Waiting on the main loop (see support/Outcome.h).
+using test_support::await_failure;
+using test_support::await_value;
+using test_support::Outcome;
+using test_support::pump_until;
+using test_support::settle;
 
 // A backend installed for one test, with a temporary folder below HOME.
 // Its application data folder is root/app-data.

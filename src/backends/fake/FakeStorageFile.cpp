@@ -21,23 +21,13 @@ IAsyncOperation<storage::BasicPropertiesPtr> FakeStorageFile::GetBasicProperties
   using Result = storage::BasicPropertiesPtr;
   auto world = FakeStorageService::lock(world_);
   world->record({Kind::GetBasicProperties, node_->path()});
-  if (!node_->exists()) return world->deliver_failure<Result>(FakeStorageService::gone_error(*node_));
-  if (node_->fails(FakeStorageFault::BasicProperties))
-    return world->deliver_failure<Result>(
-        FakeStorageService::fault_error(*node_, FakeStorageFault::BasicProperties));
+  if (auto refused = FakeStorageService::refusal(*node_, FakeStorageFault::BasicProperties))
+    return world->deliver_failure<Result>(refused);
   return world->deliver<Result>(std::make_shared<FakeStorageBasicProperties>(world_, node_));
 }
 
 foundation::IAsyncAction FakeStorageFile::DeleteAsync(storage::StorageDeleteOption option) {
-  auto world = FakeStorageService::lock(world_);
-  world->record({Kind::Delete, node_->path(), 0, 0,
-                 option == storage::StorageDeleteOption::Default ? "Default" : "PermanentDelete"});
-  if (node_->fails(FakeStorageFault::Delete))
-    return world->deliver_failure<void>(FakeStorageService::fault_error(*node_, FakeStorageFault::Delete));
-  return world->deliver_work([node = node_] {
-    if (!node->exists()) std::rethrow_exception(FakeStorageService::gone_error(*node));
-    node->remove();
-  });
+  return FakeStorageService::lock(world_)->delete_node(node_, option);
 }
 
 IAsyncOperation<storage::StorageItemThumbnailPtr> FakeStorageFile::GetScaledImageAsThumbnailAsync(
@@ -48,10 +38,8 @@ IAsyncOperation<storage::StorageItemThumbnailPtr> FakeStorageFile::GetScaledImag
                  "mode=" + std::to_string(static_cast<int>(mode)) +
                      " size=" + std::to_string(requested_size) +
                      " options=" + std::to_string(static_cast<std::uint32_t>(options))});
-  if (!node_->exists()) return world->deliver_failure<Result>(FakeStorageService::gone_error(*node_));
-  if (node_->fails(FakeStorageFault::Thumbnail))
-    return world->deliver_failure<Result>(
-        FakeStorageService::fault_error(*node_, FakeStorageFault::Thumbnail));
+  if (auto refused = FakeStorageService::refusal(*node_, FakeStorageFault::Thumbnail))
+    return world->deliver_failure<Result>(refused);
   if (!node_->thumbnail) return world->deliver<Result>(nullptr);
   auto bytes = *node_->thumbnail;
   const auto size = bytes.size();
@@ -63,10 +51,8 @@ IAsyncOperation<storage::IRandomAccessStreamPtr> FakeStorageFile::OpenReadAsync(
   using Result = storage::IRandomAccessStreamPtr;
   auto world = FakeStorageService::lock(world_);
   world->record({Kind::OpenRead, node_->path()});
-  if (!node_->exists()) return world->deliver_failure<Result>(FakeStorageService::gone_error(*node_));
-  if (node_->fails(FakeStorageFault::OpenRead))
-    return world->deliver_failure<Result>(
-        FakeStorageService::fault_error(*node_, FakeStorageFault::OpenRead));
+  if (auto refused = FakeStorageService::refusal(*node_, FakeStorageFault::OpenRead))
+    return world->deliver_failure<Result>(refused);
   const auto size = node_->content ? node_->content->size() : node_->size;
   return world->deliver<Result>(std::make_shared<FakeStorageStream>(world_, node_, node_->content, size));
 }

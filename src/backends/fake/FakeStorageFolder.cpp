@@ -49,9 +49,8 @@ storage::StorageFileQueryResultPtr FakeStorageFolder::CreateFileQueryWithOptions
                  std::string(name_of(options.Query())) + " filter=" + joined(options.FileTypeFilter()) +
                      " indexer=" + name_of(options.IndexerOption_()) + " prefetch=" +
                      name_of(options.PrefetchOptions()) + ":" + joined(options.PrefetchNames())});
-  if (!node_->exists()) std::rethrow_exception(FakeStorageService::gone_error(*node_));
-  if (node_->fails(FakeStorageFault::FileQuery))
-    std::rethrow_exception(FakeStorageService::fault_error(*node_, FakeStorageFault::FileQuery));
+  if (auto refused = FakeStorageService::refusal(*node_, FakeStorageFault::FileQuery))
+    std::rethrow_exception(refused);
   return std::make_shared<FakeStorageFileQueryResult>(world_, node_, options);
 }
 
@@ -59,25 +58,15 @@ foundation::IAsyncOperation<std::vector<storage::StorageFolderPtr>> FakeStorageF
   using Result = std::vector<storage::StorageFolderPtr>;
   auto world = FakeStorageService::lock(world_);
   world->record({Kind::GetFolders, node_->path()});
-  if (!node_->exists()) return world->deliver_failure<Result>(FakeStorageService::gone_error(*node_));
-  if (node_->fails(FakeStorageFault::FolderListing))
-    return world->deliver_failure<Result>(
-        FakeStorageService::fault_error(*node_, FakeStorageFault::FolderListing));
+  if (auto refused = FakeStorageService::refusal(*node_, FakeStorageFault::FolderListing))
+    return world->deliver_failure<Result>(refused);
   Result folders;
   for (const auto& f : node_->folders()) folders.push_back(world->storage_folder(f));
   return world->deliver(std::move(folders));
 }
 
 foundation::IAsyncAction FakeStorageFolder::DeleteAsync(storage::StorageDeleteOption option) {
-  auto world = FakeStorageService::lock(world_);
-  world->record({Kind::Delete, node_->path(), 0, 0,
-                 option == storage::StorageDeleteOption::Default ? "Default" : "PermanentDelete"});
-  if (node_->fails(FakeStorageFault::Delete))
-    return world->deliver_failure<void>(FakeStorageService::fault_error(*node_, FakeStorageFault::Delete));
-  return world->deliver_work([node = node_] {
-    if (!node->exists()) std::rethrow_exception(FakeStorageService::gone_error(*node));
-    node->remove();
-  });
+  return FakeStorageService::lock(world_)->delete_node(node_, option);
 }
 
 }  // namespace platform::fake

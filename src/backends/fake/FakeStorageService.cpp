@@ -172,4 +172,22 @@ std::exception_ptr FakeStorageService::gone_error(const FakeStorageNode& node) {
   return std::make_exception_ptr(PlatformError(ErrorCode::NotFound, "not found: " + node.path()));
 }
 
+std::exception_ptr FakeStorageService::refusal(const FakeStorageNode& node, FakeStorageFault fault) {
+  if (!node.exists()) return gone_error(node);
+  if (node.fails(fault)) return fault_error(node, fault);
+  return nullptr;
+}
+
+foundation::IAsyncAction FakeStorageService::delete_node(const FakeStorageNodePtr& node,
+                                                         storage::StorageDeleteOption option) {
+  record({FakeWorldCall::Kind::Delete, node->path(), 0, 0,
+          option == storage::StorageDeleteOption::Default ? "Default" : "PermanentDelete"});
+  if (node->fails(FakeStorageFault::Delete))
+    return deliver_failure<void>(fault_error(*node, FakeStorageFault::Delete));
+  return deliver_work([node] {
+    if (!node->exists()) std::rethrow_exception(gone_error(*node));
+    node->remove();
+  });
+}
+
 }  // namespace platform::fake

@@ -100,6 +100,12 @@ class FakeStorageService final : public storage::IStorageService,
   void record(FakeWorldCall call) { log_->add(std::move(call)); }
   static std::exception_ptr fault_error(const FakeStorageNode& node, FakeStorageFault fault);
   static std::exception_ptr gone_error(const FakeStorageNode& node);
+  // Why an operation on node that the fault makes fail cannot go on: gone
+  // when the node was removed, else the injected fault; null when it can.
+  static std::exception_ptr refusal(const FakeStorageNode& node, FakeStorageFault fault);
+  // DeleteAsync of a file or folder: recorded, failed by the Delete fault,
+  // else the node leaves the tree when the operation completes.
+  foundation::IAsyncAction delete_node(const FakeStorageNodePtr& node, storage::StorageDeleteOption option);
   const std::shared_ptr<int>& open_stream_counter() const { return open_streams_; }
 
  private:

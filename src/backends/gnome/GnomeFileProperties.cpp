@@ -34,9 +34,7 @@ IAsyncOperation<PropertyMapPtr> GnomeFileProperties::RetrievePropertiesAsync(std
       if (n == "System.Size") (*map)[n] = *size_;
     return foundation::completed_operation<PropertyMapPtr>(std::move(map));
   }
-  auto context = context_.lock();
-  if (!context) return foundation::failed_operation<PropertyMapPtr>(backend_gone());
-  return context->run_blocking<PropertyMapPtr>([path = path_, names = std::move(names)]() {
+  return run_on_worker<PropertyMapPtr>(context_, [path = path_, names = std::move(names)]() {
     const ItemStat st = ItemStat::read(path);
     auto map = std::make_shared<PropertyMap>();
     for (const auto& n : names) {
@@ -53,23 +51,17 @@ IAsyncOperation<PropertyMapPtr> GnomeFileProperties::RetrievePropertiesAsync(std
 }
 
 IAsyncOperation<storage::ImageProperties> GnomeFileProperties::GetImagePropertiesAsync() {
-  auto context = context_.lock();
-  if (!context) return foundation::failed_operation<storage::ImageProperties>(backend_gone());
-  return context->run_blocking<storage::ImageProperties>([path = path_] { return probe_image(path); });
+  return run_on_worker<storage::ImageProperties>(context_, [path = path_] { return probe_image(path); });
 }
 
 IAsyncOperation<storage::MusicProperties> GnomeFileProperties::GetMusicPropertiesAsync() {
-  auto context = context_.lock();
-  if (!context) return foundation::failed_operation<storage::MusicProperties>(backend_gone());
-  return context->run_blocking<storage::MusicProperties>(
-      [path = path_] { return probe_audio(path, ItemStat::read(path).size); });
+  return run_on_worker<storage::MusicProperties>(
+      context_, [path = path_] { return probe_audio(path, ItemStat::read(path).size); });
 }
 
 IAsyncOperation<storage::VideoProperties> GnomeFileProperties::GetVideoPropertiesAsync() {
-  auto context = context_.lock();
-  if (!context) return foundation::failed_operation<storage::VideoProperties>(backend_gone());
-  return context->run_blocking<storage::VideoProperties>(
-      [path = path_] { return probe_video(path, ItemStat::read(path).size); });
+  return run_on_worker<storage::VideoProperties>(
+      context_, [path = path_] { return probe_video(path, ItemStat::read(path).size); });
 }
 
 }  // namespace platform::gnome

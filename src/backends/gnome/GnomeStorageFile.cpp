@@ -57,11 +57,10 @@ storage::StorageItemContentPropertiesPtr GnomeStorageFile::Properties() {
 }
 
 IAsyncOperation<storage::BasicPropertiesPtr> GnomeStorageFile::GetBasicPropertiesAsync() {
-  auto context = context_.lock();
-  if (!context) return foundation::failed_operation<storage::BasicPropertiesPtr>(backend_gone());
-  return context->run_blocking<storage::BasicPropertiesPtr>([path = path_]() -> storage::BasicPropertiesPtr {
-    return std::make_shared<GnomeBasicProperties>(ItemStat::read(path));
-  });
+  return run_on_worker<storage::BasicPropertiesPtr>(
+      context_, [path = path_]() -> storage::BasicPropertiesPtr {
+        return std::make_shared<GnomeBasicProperties>(ItemStat::read(path));
+      });
 }
 
 foundation::IAsyncAction GnomeStorageFile::DeleteAsync(storage::StorageDeleteOption option) {
@@ -76,9 +75,7 @@ IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledIma
   if ((bits & static_cast<std::uint32_t>(storage::ThumbnailOptions::ReturnOnlyIfCached)) != 0 ||
       ContentType().rfind("image/", 0) != 0)
     return foundation::completed_operation<Result>(nullptr);
-  auto context = context_.lock();
-  if (!context) return foundation::failed_operation<Result>(backend_gone());
-  return context->run_blocking<Result>([path = path_, requested_size]() -> Result {
+  return run_on_worker<Result>(context_, [path = path_, requested_size]() -> Result {
     auto png = make_thumbnail(path, requested_size);
     if (!png) return nullptr;
     return std::make_shared<MemoryStream>(std::move(*png), "image/png");
@@ -87,21 +84,20 @@ IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledIma
 
 IAsyncOperation<storage::IRandomAccessStreamPtr> GnomeStorageFile::OpenReadAsync() {
   using Result = storage::IRandomAccessStreamPtr;
-  auto context = context_.lock();
-  if (!context) return foundation::failed_operation<Result>(backend_gone());
-  return context->run_blocking<Result>([weak = context_, path = path_,
-                                        content_type = ContentType()]() mutable -> Result {
-    // Non-blocking, so that a named pipe posing as a file cannot hold a worker.
-    UniqueFd fd = open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (!fd) throw errno_error(errno, path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) throw errno_error(errno, path);
-    if (!S_ISREG(st.st_mode))
-      throw foundation::PlatformError(foundation::ErrorCode::NotSupported,
-                                      "Not a regular file: " + display_path(path));
-    return std::make_shared<PosixFileStream>(std::move(weak), path, std::move(fd),
-                                             static_cast<std::uint64_t>(st.st_size), std::move(content_type));
-  });
+  return run_on_worker<Result>(
+      context_, [weak = context_, path = path_, content_type = ContentType()]() mutable -> Result {
+        // Non-blocking, so that a named pipe posing as a file cannot hold a worker.
+        UniqueFd fd = open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+        if (!fd) throw errno_error(errno, path);
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) throw errno_error(errno, path);
+        if (!S_ISREG(st.st_mode))
+          throw foundation::PlatformError(foundation::ErrorCode::NotSupported,
+                                          "Not a regular file: " + display_path(path));
+        return std::make_shared<PosixFileStream>(std::move(weak), path, std::move(fd),
+                                                 static_cast<std::uint64_t>(st.st_size),
+                                                 std::move(content_type));
+      });
 }
 
 }  // namespace platform::gnome

@@ -10,23 +10,15 @@ namespace platform::gnome {
 
 namespace {
 
-void trash_done(GObject* source, GAsyncResult* result, gpointer data) {
-  auto call = GioCall<void>::adopt(data);
-  GError* raw = nullptr;
-  const gboolean ok = g_file_trash_finish(G_FILE(source), result, &raw);
-  GErrorPtr error(raw);
-  if (!call->backend_alive()) return;
-  if (ok) {
-    call->done.complete();
-  } else {
-    call->done.fail(gio_failure(error.get(), call->path));
-  }
-}
+using FinishFn = gboolean (*)(GFile*, GAsyncResult*, GError**);
 
-void delete_done(GObject* source, GAsyncResult* result, gpointer data) {
+// The completion of g_file_trash_async and g_file_delete_async, which differ
+// only in their finish call.
+template <FinishFn Finish>
+void deletion_done(GObject* source, GAsyncResult* result, gpointer data) {
   auto call = GioCall<void>::adopt(data);
   GError* raw = nullptr;
-  const gboolean ok = g_file_delete_finish(G_FILE(source), result, &raw);
+  const gboolean ok = Finish(G_FILE(source), result, &raw);
   GErrorPtr error(raw);
   if (!call->backend_alive()) return;
   if (ok) {
@@ -45,9 +37,11 @@ foundation::IAsyncAction delete_item(StorageContextRef context, const std::strin
   GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
   auto [op, call] = make_gio_call<void>(context, path);
   if (option == storage::StorageDeleteOption::PermanentDelete) {
-    g_file_delete_async(file.get(), G_PRIORITY_DEFAULT, ctx->cancellable(), &delete_done, call.release());
+    g_file_delete_async(file.get(), G_PRIORITY_DEFAULT, ctx->cancellable(),
+                        &deletion_done<&g_file_delete_finish>, call.release());
   } else {
-    g_file_trash_async(file.get(), G_PRIORITY_DEFAULT, ctx->cancellable(), &trash_done, call.release());
+    g_file_trash_async(file.get(), G_PRIORITY_DEFAULT, ctx->cancellable(),
+                       &deletion_done<&g_file_trash_finish>, call.release());
   }
   return op;
 }

@@ -97,4 +97,13 @@ using StorageContextRef = std::weak_ptr<StorageContext>;
 // The failure of an operation started after its backend was shut down.
 std::exception_ptr backend_gone();
 
+// StorageContext::run_blocking on the backend that context refers to; fails
+// with backend_gone() once that backend is shut down.
+template <class T, class F>
+foundation::IAsyncOperation<T> run_on_worker(const StorageContextRef& context, F fn) {
+  const StorageContextPtr ctx = context.lock();
+  if (!ctx) return foundation::failed_operation<T>(backend_gone());
+  return ctx->run_blocking<T>(std::move(fn));
+}
+
 }  // namespace platform::gnome

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/foundation/PlatformError.h"
+#include "platform/foundation/UriAuthority.h"
 
 namespace platform::foundation {
 
@@ -118,32 +119,6 @@ bool is_special(const std::string& scheme) {
   return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ws" || scheme == "wss";
 }
 
-bool valid_host_char(unsigned char c) {
-  if (c >= 0x80) return true;  // an international name, kept as it is
-  if (is_alpha(static_cast<char>(c)) || is_digit(static_cast<char>(c))) return true;
-  switch (c) {
-    case '-':
-    case '.':
-    case '_':
-    case '~':
-    case '!':
-    case '$':
-    case '&':
-    case '\'':
-    case '(':
-    case ')':
-    case '*':
-    case '+':
-    case ',':
-    case ';':
-    case '=':
-    case '%':
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 Uri::Uri(std::string_view text) : raw_(text) {
@@ -185,46 +160,14 @@ Uri::Uri(std::string_view text) : raw_(text) {
   if (has_authority) {
     rest.remove_prefix(2);
     const auto slash = rest.find_first_of(is_special(scheme_) ? "/\\" : "/");
-    std::string_view authority = rest.substr(0, slash);
+    const std::string_view authority = rest.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
 
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
-      user_info_ = escape(authority.substr(0, at));
-      authority = authority.substr(at + 1);
-    }
-    std::string_view host = authority, port;
-    if (!authority.empty() && authority[0] == '[') {
-      const auto close = authority.find(']');
-      if (close == std::string_view::npos) invalid(text, "unclosed address");
-      host = authority.substr(0, close + 1);
-      for (char c : host.substr(1, host.size() - 2))
-        if (!is_hex(c) && c != ':' && c != '.') invalid(text, "bad address");
-      const auto after = authority.substr(close + 1);
-      if (!after.empty()) {
-        if (after[0] != ':') invalid(text, "bad authority");
-        port = after.substr(1);
-      }
-    } else if (const auto pc = authority.rfind(':'); pc != std::string_view::npos) {
-      host = authority.substr(0, pc);
-      port = authority.substr(pc + 1);
-    }
-    for (std::size_t i = 0; i < host.size() && host[0] != '['; ++i) {
-      const auto c = static_cast<unsigned char>(host[i]);
-      if (!valid_host_char(c)) invalid(text, "bad host");
-      if (c == '%' && !(i + 2 < host.size() && is_hex(host[i + 1]) && is_hex(host[i + 2])))
-        invalid(text, "bad escape in the host");
-    }
-    if (!port.empty()) {
-      if (port.size() > 5) invalid(text, "bad port");
-      std::int32_t value = 0;
-      for (char c : port) {
-        if (!is_digit(c)) invalid(text, "bad port");
-        value = value * 10 + (c - '0');
-      }
-      if (value > 65535) invalid(text, "bad port");
-      explicit_port = value;
-    }
-    host_ = lowered(host);
+    const UriAuthority parts = UriAuthority::Split(authority);
+    if (parts.Fault) invalid(text, parts.Fault);
+    user_info_ = escape(parts.UserInfo);
+    explicit_port = parts.Port;
+    host_ = lowered(parts.Host);
     if (host_.empty() && is_special(scheme_)) invalid(text, "no host");
   }
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/foundation/UriAuthority.h"
+
 namespace platform::net {
 
 namespace {
@@ -18,32 +20,6 @@ bool is_clean(std::string_view text) {
     if (c == '%' && (i + 2 >= text.size() || !is_hex(text[i + 1]) || !is_hex(text[i + 2]))) return false;
   }
   return true;
-}
-
-bool is_name_char(char c) {
-  auto u = static_cast<unsigned char>(c);
-  if (std::isalnum(u)) return true;
-  switch (c) {
-    case '-':
-    case '.':
-    case '_':
-    case '~':
-    case '%':
-    case '!':
-    case '$':
-    case '&':
-    case '\'':
-    case '(':
-    case ')':
-    case '*':
-    case '+':
-    case ',':
-    case ';':
-    case '=':
-      return true;
-    default:
-      return false;
-  }
 }
 
 std::string lower(std::string_view text) {
@@ -68,39 +44,11 @@ std::optional<HttpAddress> HttpAddress::Parse(std::string_view text) {
   auto authority = rest.substr(0, authority_end);
   auto tail = authority_end == std::string_view::npos ? std::string_view() : rest.substr(authority_end);
 
-  if (auto at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
-  std::string_view host;
-  std::string_view port;
-  if (!authority.empty() && authority.front() == '[') {
-    auto close = authority.find(']');
-    if (close == std::string_view::npos || close == 1) return std::nullopt;
-    host = authority.substr(0, close + 1);
-    for (char c : authority.substr(1, close - 1))
-      if (!is_hex(c) && c != ':' && c != '.') return std::nullopt;
-    auto after = authority.substr(close + 1);
-    if (!after.empty()) {
-      if (after.front() != ':') return std::nullopt;
-      port = after.substr(1);
-    }
-  } else {
-    auto port_colon = authority.find(':');
-    host = authority.substr(0, port_colon);
-    if (port_colon != std::string_view::npos) port = authority.substr(port_colon + 1);
-    for (char c : host)
-      if (!is_name_char(c)) return std::nullopt;
-  }
-  if (host.empty()) return std::nullopt;
-  if (!port.empty()) {
-    if (port.size() > 5) return std::nullopt;
-    unsigned value = 0;
-    for (char c : port) {
-      if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-      value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    if (value > 65535) return std::nullopt;
-    a.port_ = static_cast<std::uint16_t>(value);
-  }
-  a.host_ = std::string(host);
+  // An address names a host; "[]" is no address literal.
+  const auto parts = foundation::UriAuthority::Split(authority);
+  if (parts.Fault || parts.Host.empty() || parts.Host == "[]") return std::nullopt;
+  if (parts.Port >= 0) a.port_ = static_cast<std::uint16_t>(parts.Port);
+  a.host_ = std::string(parts.Host);
 
   auto fragment = tail.find('#');
   auto no_fragment = tail.substr(0, fragment);

@@ -67,6 +67,10 @@ TEST(HttpAddress, RefusesWhatIsNotAnHttpAddress) {
       "https://host.invalid/%zz",
       "https://host.invalid/%4",
       "https://[::1/",
+      "https://[]/",
+      "https://[::1]x/",
+      "https://host.invalid:1:2/",
+      "https://host.invalid\\x/",
       "https://host\xC3\xA9.invalid/",
   };
   for (const char* text : cases) EXPECT_FALSE(HttpAddress::Parse(text).has_value()) << text;
