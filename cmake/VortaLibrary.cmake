@@ -29,7 +29,10 @@ function(vorta_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vorta_test_support GTest::gtest GTest::gmock)
   vorta_warnings(${name})
-  set(props ENVIRONMENT "VORTA_RESOURCE_DIR=${VORTA_RESOURCE_DIR};GTK_A11Y=none;WEBKIT_A11Y_BUS_ADDRESS=;NO_AT_BRIDGE=1")
+  # One variable only: a list here would be split into property names. The
+  # display-related variables (GTK_A11Y, WEBKIT_A11Y_BUS_ADDRESS, a temporary
+  # HOME) come from scripts/test.sh.
+  set(props ENVIRONMENT "VORTA_RESOURCE_DIR=${VORTA_RESOURCE_DIR}")
   if(ARG_GUI)
     # A GUI test without a display calls GTEST_SKIP(), which ctest reports as skipped.
     list(APPEND props LABELS gui)
