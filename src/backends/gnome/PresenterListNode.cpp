@@ -1,0 +1,190 @@
+#include "backends/gnome/PresenterListNode.h"
+
+#include "backends/gnome/PresenterGuard.h"
+#include "backends/gnome/PresenterItem.h"
+#include "backends/gnome/PresenterScrollNode.h"
+
+namespace platform::gnome {
+
+namespace {
+constexpr const char* kRowKey = "presenter-row";
+}
+
+// The element side of one GTK row: its container (a list row element) and
+// the node that shows it. Owned by the GTK list item.
+struct PresenterListNode::Row {
+  std::weak_ptr<xaml::ListView> list;
+  xaml::ListViewItemPtr container;
+  PresenterNodePtr node;
+  // The item the row's elements show (kept over an unbind that GTK follows
+  // at once with a bind of the same item), and whether GTK has it bound.
+  foundation::ObjectPtr item;
+  bool bound = false;
+
+  ~Row() {
+    node.reset();
+    if (auto l = list.lock(); l && container) {
+      guarded([&] {
+        if (item) l->ClearContainer(container);
+        l->ReleaseContainer(container);
+      });
+    }
+  }
+  static void destroy(gpointer data) { std::unique_ptr<Row> owned(static_cast<Row*>(data)); }
+};
+
+PresenterListNode::PresenterListNode(const xaml::ListViewPtr& list) : PresenterNode(list), list_(list) {
+  // The presenter builds the rows; the element realises none of its own.
+  list_->SetViewport(0, 0);
+  GtkWidget* window = gtk_scrolled_window_new();
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(window), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  model_.reset(presenter_list_model_new(list_->Items().View()));
+  factory_.reset(gtk_signal_list_item_factory_new());
+  g_signal_connect(factory_.get(), "setup", G_CALLBACK(on_setup), this);
+  g_signal_connect(factory_.get(), "bind", G_CALLBACK(on_bind), this);
+  g_signal_connect(factory_.get(), "unbind", G_CALLBACK(on_unbind), this);
+  g_signal_connect(factory_.get(), "teardown", G_CALLBACK(on_teardown), this);
+  GtkSelectionModel* selection =
+      GTK_SELECTION_MODEL(gtk_no_selection_new(G_LIST_MODEL(g_object_ref(model_.get()))));
+  list_view_ = gtk_list_view_new(selection, GTK_LIST_ITEM_FACTORY(g_object_ref(factory_.get())));
+  gtk_list_view_set_single_click_activate(GTK_LIST_VIEW(list_view_), TRUE);
+  g_signal_connect(list_view_, "activate", G_CALLBACK(on_activate), this);
+  gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(window), list_view_);
+  set_widget(window);
+
+  if (const auto& viewer = list_->ScrollHost()) {
+    scroll_ = std::make_unique<PresenterScrollSync>(*viewer, GTK_SCROLLED_WINDOW(window));
+    viewer->SetChangeHook([this](xaml::DependencyObject&, std::string_view property) {
+      if (property == "VerticalOffset" || property == "HorizontalOffset")
+        guarded([&] { scroll_->offsets_changed(); });
+    });
+  }
+  items_changed_ = list_->ItemsChanged(
+      [this](xaml::ItemsControl&, const foundation::VectorChangedEventArgs&) { follow_source(); });
+}
+
+PresenterListNode::~PresenterListNode() {
+  list_->ItemsChanged(items_changed_);
+  if (const auto& viewer = list_->ScrollHost()) viewer->SetChangeHook({});
+  scroll_.reset();
+  // From here GTK tears the rows down on its own; nothing calls back into this node.
+  g_signal_handlers_disconnect_by_data(factory_.get(), this);
+  g_signal_handlers_disconnect_by_data(list_view_, this);
+  presenter_list_model_set_source(model_.get(), nullptr);
+  if (clear_source_) g_source_remove(clear_source_);
+  unbound_.clear();
+  items_.clear();
+}
+
+std::vector<PresenterListNode::BoundRow> PresenterListNode::rows() const {
+  std::vector<BoundRow> out;
+  for (GtkListItem* item : items_) {
+    auto* row = static_cast<Row*>(g_object_get_data(G_OBJECT(item), kRowKey));
+    if (!row || !row->container) continue;
+    auto* held = PRESENTER_ITEM(gtk_list_item_get_item(item));
+    out.push_back({gtk_list_item_get_position(item), held ? presenter_item_object(held) : nullptr,
+                   row->container->DataContext(), row->container, row->bound});
+  }
+  return out;
+}
+
+std::vector<PresenterListNode::BoundRow> PresenterListNode::bound_rows() const {
+  auto out = rows();
+  std::erase_if(out, [](const BoundRow& r) { return !r.bound; });
+  return out;
+}
+
+void PresenterListNode::follow_source() {
+  const auto& view = list_->Items().View();
+  if (presenter_list_model_source(model_.get()) != view) presenter_list_model_set_source(model_.get(), view);
+}
+
+void PresenterListNode::sync(std::string_view property) {
+  PresenterNode::sync(property);
+  if (covers(property, "ItemsSource") || covers(property, "Items")) follow_source();
+  if (property == "ScrollIntoView") scroll_into_view();
+  if (covers(property, "IsEnabled")) gtk_widget_set_sensitive(widget(), list_->IsEnabled());
+}
+
+void PresenterListNode::scroll_into_view() {
+  const auto last = list_->LastScrollIntoView();
+  if (!last) return;
+  const auto [index, alignment] = *last;
+  if (index == 0) {
+    if (scroll_) scroll_->scroll_to(0);
+    return;
+  }
+  gtk_widget_activate_action(list_view_, "list.scroll-to-item", "u", static_cast<guint>(index));
+  (void)alignment;
+}
+
+void PresenterListNode::on_setup(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
+  auto row = std::make_unique<Row>();
+  row->list = self->list_;
+  guarded([&] {
+    row->container = self->list_->CreateContainer();
+    row->node = make_presenter_node(row->container);
+  });
+  if (row->node) gtk_list_item_set_child(item, row->node->widget());
+  gtk_list_item_set_activatable(item, TRUE);
+  g_object_set_data_full(G_OBJECT(item), kRowKey, row.release(), Row::destroy);
+  self->items_.insert(item);
+}
+
+void PresenterListNode::on_bind(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
+  auto* row = static_cast<Row*>(g_object_get_data(G_OBJECT(item), kRowKey));
+  if (!row || !row->container) return;
+  auto* held = PRESENTER_ITEM(gtk_list_item_get_item(item));
+  const foundation::ObjectPtr object = held ? presenter_item_object(held) : nullptr;
+  row->bound = true;
+  // GTK (4.8) unbinds and binds a row again when only its position changed:
+  // the same item keeps its elements as they are.
+  if (object && object == row->item) return;
+  const guint position = gtk_list_item_get_position(item);
+  guarded([&] {
+    self->list_->PrepareContainer(row->container, position);
+    // The list and the model agree on every position; should they not, the
+    // row shows the item GTK gave it.
+    if (row->container->DataContext() != object) row->container->DataContext(object);
+    row->item = object;
+  });
+}
+
+void PresenterListNode::on_unbind(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
+  auto* row = static_cast<Row*>(g_object_get_data(G_OBJECT(item), kRowKey));
+  if (!row || !row->container || !row->bound) return;
+  row->bound = false;
+  // The row loses its item unless GTK binds it again right away (see on_bind).
+  self->unbound_.push_back(ref_object(item));
+  if (!self->clear_source_) self->clear_source_ = g_idle_add(clear_unbound, self);
+}
+
+gboolean PresenterListNode::clear_unbound(gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
+  self->clear_source_ = 0;
+  auto items = std::move(self->unbound_);
+  for (const auto& item : items) {
+    auto* row = static_cast<Row*>(g_object_get_data(G_OBJECT(item.get()), kRowKey));
+    if (!row || row->bound || !row->item) continue;
+    row->item = nullptr;
+    guarded([&] { self->list_->ClearContainer(row->container); });
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void PresenterListNode::on_teardown(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
+  gtk_list_item_set_child(item, nullptr);
+  g_object_set_data(G_OBJECT(item), kRowKey, nullptr);  // frees the row
+  self->items_.erase(item);
+}
+
+void PresenterListNode::on_activate(GtkListView*, guint position, gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
+  guarded([&] { self->list_->PerformItemClick(position); });
+}
+
+}  // namespace platform::gnome

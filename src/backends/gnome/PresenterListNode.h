@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "backends/gnome/GlibHandles.h"
+#include "backends/gnome/PresenterListModel.h"
+#include "backends/gnome/PresenterNode.h"
+#include "backends/gnome/PresenterScrollSync.h"
+#include "platform/xaml/ListView.h"
+
+namespace platform::gnome {
+
+// A ListView as a GtkListView in a scrolled window, over a list model that
+// mirrors the list's items change by change. GTK asks for rows as they come
+// into view: a row is built from the item template when GTK sets it up (the
+// list connects its elements to the page), given its item when GTK binds it,
+// and loses the item when GTK recycles it. A row click is the list's item
+// click; ScrollIntoView scrolls; the list's scroll viewer follows the
+// window's scrolling.
+class PresenterListNode final : public PresenterNode {
+ public:
+  explicit PresenterListNode(const xaml::ListViewPtr& list);
+  ~PresenterListNode() override;
+
+  PresenterListModel* model() const { return model_.get(); }
+  GtkListView* list_view() const { return GTK_LIST_VIEW(list_view_); }
+  // The rows GTK has set up and not torn down (for tests).
+  std::size_t rows_set_up() const { return items_.size(); }
+  // The rows GTK has set up: whether GTK has bound each, where it put it,
+  // the item GTK gave it and the data context of its elements (for tests).
+  struct BoundRow {
+    guint position;
+    foundation::ObjectPtr item;
+    foundation::ObjectPtr data_context;
+    xaml::ListViewItemPtr container;
+    bool bound;
+  };
+  std::vector<BoundRow> rows() const;
+  std::vector<BoundRow> bound_rows() const;
+
+ protected:
+  void sync(std::string_view property) override;
+
+ private:
+  struct Row;
+  static void on_setup(GtkSignalListItemFactory* factory, GtkListItem* item, gpointer self);
+  static void on_bind(GtkSignalListItemFactory* factory, GtkListItem* item, gpointer self);
+  static void on_unbind(GtkSignalListItemFactory* factory, GtkListItem* item, gpointer self);
+  static void on_teardown(GtkSignalListItemFactory* factory, GtkListItem* item, gpointer self);
+  static void on_activate(GtkListView* view, guint position, gpointer self);
+  static gboolean clear_unbound(gpointer self);
+  void follow_source();
+  void scroll_into_view();
+
+  std::shared_ptr<xaml::ListView> list_;
+  GtkWidget* list_view_;
+  GObjectPtr<PresenterListModel> model_;
+  GObjectPtr<GtkListItemFactory> factory_;
+  std::unique_ptr<PresenterScrollSync> scroll_;
+  foundation::event_token items_changed_{};
+  std::unordered_set<GtkListItem*> items_;
+  std::vector<GObjectPtr<GtkListItem>> unbound_;  // rows unbound since the last idle
+  guint clear_source_ = 0;
+};
+
+}  // namespace platform::gnome

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <optional>
+#include <string>
+
+#include "backends/gnome/GlibHandles.h"
+#include "platform/xaml/SolidColorBrush.h"
+
+namespace platform::gnome {
+
+// The CSS of one widget: look properties of an element that GTK takes as
+// style (a control's colours, border and font). Each widget gets its own
+// provider, so its style touches no other widget.
+class PresenterStyle {
+ public:
+  // The colour of a solid brush; none for no brush (or another kind).
+  static std::optional<GdkRGBA> color_of(const xaml::BrushPtr& brush);
+  static std::string css_color(const GdkRGBA& color);
+
+  // Replaces the widget's own CSS (declarations for its node only, without
+  // a selector: "color: red; font-size: 12px;"). Empty text removes it.
+  void apply(GtkWidget* widget, const std::string& declarations);
+
+ private:
+  GObjectPtr<GtkCssProvider> provider_;
+  std::string applied_;
+};
+
+}  // namespace platform::gnome

@@ -1,0 +1,155 @@
+// Buttons, check boxes and text blocks as GTK widgets: clicks, the check
+// box's two-way state, and a text block's runs.
+
+#include <gtk/gtk.h>
+
+#include "GuiFixture.h"
+#include "backends/gnome/PresenterNode.h"
+#include "platform/foundation/UnhandledFailure.h"
+#include "platform/xaml/Button.h"
+#include "platform/xaml/CheckBox.h"
+#include "platform/xaml/FontWeights.h"
+#include "platform/xaml/Run.h"
+#include "platform/xaml/TextBlock.h"
+
+namespace platform::gnome::testing {
+namespace {
+
+using foundation::ObjectPtr;
+using xaml::RoutedEventArgs;
+
+class ControlsTest : public GuiTest {};
+
+struct Counts {
+  int checked = 0, unchecked = 0, clicks = 0;
+};
+
+void count(const std::shared_ptr<xaml::CheckBox>& box, Counts& c) {
+  box->Checked([&c](const ObjectPtr&, const RoutedEventArgs&) { ++c.checked; });
+  box->Unchecked([&c](const ObjectPtr&, const RoutedEventArgs&) { ++c.unchecked; });
+  box->Click([&c](const ObjectPtr&, const RoutedEventArgs&) { ++c.clicks; });
+}
+
+TEST_F(ControlsTest, CheckBoxFollowsTheUserAndTheCodeWithoutEchoes) {
+  auto box = std::make_shared<xaml::CheckBox>();
+  Counts c;
+  count(box, c);
+  auto node = make_presenter_node(box);
+  auto* check = GTK_CHECK_BUTTON(node->widget());
+  ASSERT_FALSE(gtk_check_button_get_active(check));
+
+  // The user ticks it: the element is checked, once, by a click.
+  gtk_check_button_set_active(check, TRUE);
+  EXPECT_EQ(box->IsChecked(), std::optional<bool>(true));
+  EXPECT_EQ(c.checked, 1);
+  EXPECT_EQ(c.clicks, 1);
+
+  // The code unticks it: the box follows, and no click comes back.
+  box->IsChecked(false);
+  EXPECT_FALSE(gtk_check_button_get_active(check));
+  EXPECT_EQ(c.unchecked, 1);
+  EXPECT_EQ(c.clicks, 1);
+
+  // The code ticks it again, then the user unticks it.
+  box->IsChecked(true);
+  EXPECT_TRUE(gtk_check_button_get_active(check));
+  gtk_check_button_set_active(check, FALSE);
+  EXPECT_EQ(box->IsChecked(), std::optional<bool>(false));
+  EXPECT_EQ(c.checked, 2);
+  EXPECT_EQ(c.unchecked, 2);
+  EXPECT_EQ(c.clicks, 2);
+
+  // No value: the box shows neither.
+  box->IsChecked(std::nullopt);
+  EXPECT_TRUE(gtk_check_button_get_inconsistent(check));
+}
+
+TEST_F(ControlsTest, ADisabledCheckBoxKeepsItsState) {
+  auto box = std::make_shared<xaml::CheckBox>();
+  Counts c;
+  count(box, c);
+  auto node = make_presenter_node(box);
+  box->IsEnabled(false);
+  EXPECT_FALSE(gtk_widget_get_sensitive(node->widget()));
+  gtk_check_button_set_active(GTK_CHECK_BUTTON(node->widget()), TRUE);
+  EXPECT_EQ(box->IsChecked(), std::optional<bool>(false));
+  EXPECT_FALSE(gtk_check_button_get_active(GTK_CHECK_BUTTON(node->widget())));
+  EXPECT_EQ(c.clicks, 0);
+}
+
+TEST_F(ControlsTest, AFailingHandlerIsReportedAndTheWidgetStays) {
+  auto button = std::make_shared<xaml::Button>();
+  button->Content("Scan");
+  int clicks = 0;
+  button->Click([&](const ObjectPtr&, const RoutedEventArgs&) {
+    ++clicks;
+    throw std::runtime_error("handler failed");
+  });
+  std::vector<std::string> reported;
+  auto previous = foundation::set_unhandled_failure_handler(
+      [&](std::exception_ptr e) { reported.push_back(foundation::describe_failure(e)); });
+  auto node = make_presenter_node(button);
+  g_signal_emit_by_name(node->widget(), "clicked");
+  g_signal_emit_by_name(node->widget(), "clicked");
+  foundation::set_unhandled_failure_handler(previous);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(reported, (std::vector<std::string>{"handler failed", "handler failed"}));
+}
+
+TEST_F(ControlsTest, ButtonShowsItsTextContentAndAnElementContent) {
+  auto button = std::make_shared<xaml::Button>();
+  button->Content("Scan");
+  auto node = make_presenter_node(button);
+  GtkWidget* panel = gtk_button_get_child(GTK_BUTTON(node->widget()));
+  GtkWidget* label = gtk_widget_get_first_child(panel);
+  ASSERT_TRUE(GTK_IS_LABEL(label));
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), "Scan");
+  auto text = std::make_shared<xaml::TextBlock>();
+  text->Text("Start over");
+  button->Content(text);
+  GtkWidget* shown = gtk_widget_get_first_child(panel);
+  ASSERT_TRUE(GTK_IS_LABEL(shown));
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(shown)), "Start over");
+  EXPECT_EQ(gtk_widget_get_next_sibling(shown), nullptr);
+}
+
+TEST_F(ControlsTest, TextBlockKeepsEachRunsWeight) {
+  auto text = std::make_shared<xaml::TextBlock>();
+  auto node = make_presenter_node(text);
+  auto name = std::make_shared<xaml::Run>("/home/user/Pictures");
+  name->FontWeight(xaml::FontWeights::Normal());
+  auto size = std::make_shared<xaml::Run>(" 12 MB");
+  size->FontWeight(xaml::FontWeights::Bold());
+  text->Inlines().Append(name);
+  text->Inlines().Append(size);
+  auto* label = GTK_LABEL(node->widget());
+  EXPECT_STREQ(gtk_label_get_text(label), "/home/user/Pictures 12 MB");
+
+  auto weight_at = [&](int index) {
+    PangoAttrList* attrs = gtk_label_get_attributes(label);
+    PangoAttrIterator* it = pango_attr_list_get_iterator(attrs);
+    int weight = -1;
+    do {
+      int start = 0, end = 0;
+      pango_attr_iterator_range(it, &start, &end);
+      if (index >= start && index < end) {
+        if (auto* a = pango_attr_iterator_get(it, PANGO_ATTR_WEIGHT))
+          weight = reinterpret_cast<PangoAttrInt*>(a)->value;
+        break;
+      }
+    } while (pango_attr_iterator_next(it));
+    pango_attr_iterator_destroy(it);
+    return weight;
+  };
+  EXPECT_EQ(weight_at(0), 400);
+  EXPECT_EQ(weight_at(21), 700);
+
+  // A run's change reaches the label; clearing leaves it empty.
+  size->Text(" empty");
+  EXPECT_STREQ(gtk_label_get_text(label), "/home/user/Pictures empty");
+  text->Inlines().Clear();
+  EXPECT_STREQ(gtk_label_get_text(label), "");
+}
+
+}  // namespace
+}  // namespace platform::gnome::testing

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backends/gnome/GlibDispatcher.h"
+#include "platform/foundation/Services.h"
+
+namespace platform::gnome::testing {
+
+// A test that needs the display: skipped without one. Each test has its own
+// platform services with the GLib main loop as the UI dispatcher.
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // Runs the main loop until done() holds or the time is up; answers done().
+  static bool pump_until(const std::function<bool()>& done,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Runs the main loop for a while.
+  static void pump_for(std::chrono::milliseconds duration);
+
+  // A toplevel window showing widget at the given size, presented and mapped.
+  GtkWindow* show_in_window(GtkWidget* widget, int width = 600, int height = 400);
+
+  // Where the tests' artefacts (screenshots) go; made on first use.
+  static std::filesystem::path artifact_dir();
+
+  void TearDown() override;
+
+  foundation::ServicesGuard services_;
+  std::shared_ptr<GlibDispatcher> dispatcher_;
+  GtkWindow* window_ = nullptr;
+};
+
+// The window's look as a texture (what GTK would draw now).
+GdkTexture* snapshot_texture(GtkWidget* widget);  // full reference, or null
+// Whether a texture shows more than one colour over a fair share of it.
+bool looks_drawn(GdkTexture* texture);
+
+}  // namespace platform::gnome::testing

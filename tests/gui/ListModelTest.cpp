@@ -1,0 +1,237 @@
+// The GTK list model follows an observable list change by change, and the
+// list view's rows follow the model.
+
+#include <gtk/gtk.h>
+
+#include <random>
+#include <vector>
+
+#include "GuiFixture.h"
+#include "backends/gnome/GlibHandles.h"
+#include "backends/gnome/PresenterItem.h"
+#include "backends/gnome/PresenterListModel.h"
+#include "backends/gnome/PresenterListNode.h"
+#include "platform/foundation/ObservableVector.h"
+#include "platform/xaml/DataTemplate.h"
+#include "platform/xaml/ListView.h"
+#include "platform/xaml/TextBlock.h"
+
+namespace platform::gnome::testing {
+namespace {
+
+using foundation::Object;
+using foundation::ObjectPtr;
+using foundation::ObservableVector;
+
+class Thing final : public Object {
+ public:
+  explicit Thing(int id) : id(id) {}
+  int id;
+};
+
+// What a view learns from items-changed alone: a copy of the model kept up
+// to date from the signal's positions (a wrong position shows as a wrong item).
+struct Shadow {
+  GListModel* model;
+  std::vector<ObjectPtr> rows;
+  int signals = 0;
+  int removed_total = 0;
+
+  static void changed(GListModel* model, guint position, guint removed, guint added, gpointer data) {
+    auto* self = static_cast<Shadow*>(data);
+    ++self->signals;
+    self->removed_total += static_cast<int>(removed);
+    ASSERT_LE(position + removed, self->rows.size());
+    self->rows.erase(self->rows.begin() + position, self->rows.begin() + position + removed);
+    for (guint i = 0; i < added; ++i) {
+      GObjectPtr<PresenterItem> item(PRESENTER_ITEM(g_list_model_get_item(model, position + i)));
+      self->rows.insert(self->rows.begin() + position + i, presenter_item_object(item.get()));
+    }
+  }
+};
+
+std::vector<ObjectPtr> items_of(GListModel* model) {
+  std::vector<ObjectPtr> out;
+  for (guint i = 0; i < g_list_model_get_n_items(model); ++i) {
+    GObjectPtr<PresenterItem> item(PRESENTER_ITEM(g_list_model_get_item(model, i)));
+    out.push_back(presenter_item_object(item.get()));
+  }
+  return out;
+}
+
+template <class V>
+std::vector<ObjectPtr> items_of(const V& list) {
+  return std::vector<ObjectPtr>(list.begin(), list.end());
+}
+
+TEST(ListModel, FollowsThousandsOfChangesWithExactPositions) {
+  auto list = std::make_shared<ObservableVector<ObjectPtr>>();
+  for (int i = 0; i < 50; ++i) list->Append(std::make_shared<Thing>(i));
+  GObjectPtr<PresenterListModel> model(presenter_list_model_new(list));
+  Shadow shadow{G_LIST_MODEL(model.get()), items_of(G_LIST_MODEL(model.get()))};
+  g_signal_connect(model.get(), "items-changed", G_CALLBACK(Shadow::changed), &shadow);
+
+  std::mt19937 random(7);
+  int next_id = 1000;
+  for (int step = 0; step < 5000; ++step) {
+    const auto size = list->Size();
+    const int op = static_cast<int>(random() % 10);
+    if (size == 0 || op < 4) {
+      list->InsertAt(static_cast<std::uint32_t>(random() % (size + 1)), std::make_shared<Thing>(next_id++));
+    } else if (op < 7) {
+      list->Move(static_cast<std::uint32_t>(random() % size), static_cast<std::uint32_t>(random() % size));
+    } else if (op < 9) {
+      list->RemoveAt(static_cast<std::uint32_t>(random() % size));
+    } else if (step % 97 == 0) {
+      list->Clear();
+    } else {
+      list->SetAt(static_cast<std::uint32_t>(random() % size), std::make_shared<Thing>(next_id++));
+    }
+    if (HasFatalFailure()) return;
+    if (step % 250 == 0) {
+      ASSERT_EQ(items_of(G_LIST_MODEL(model.get())), items_of(*list)) << "step " << step;
+    }
+  }
+  EXPECT_EQ(items_of(G_LIST_MODEL(model.get())), items_of(*list));
+  EXPECT_EQ(shadow.rows, items_of(*list));
+  g_signal_handlers_disconnect_by_data(model.get(), &shadow);
+}
+
+TEST(ListModel, ClearingRemovesEveryRowInOneChangeAndAMoveIsTwo) {
+  auto list = std::make_shared<ObservableVector<ObjectPtr>>();
+  for (int i = 0; i < 5; ++i) list->Append(std::make_shared<Thing>(i));
+  GObjectPtr<PresenterListModel> model(presenter_list_model_new(list));
+  Shadow shadow{G_LIST_MODEL(model.get()), items_of(G_LIST_MODEL(model.get()))};
+  g_signal_connect(model.get(), "items-changed", G_CALLBACK(Shadow::changed), &shadow);
+  list->Move(4, 0);
+  EXPECT_EQ(shadow.signals, 2);
+  EXPECT_EQ(shadow.rows, items_of(*list));
+  list->Clear();
+  EXPECT_EQ(shadow.signals, 3);
+  EXPECT_EQ(shadow.removed_total, 1 + 5);
+  EXPECT_EQ(g_list_model_get_n_items(G_LIST_MODEL(model.get())), 0u);
+  list->Clear();  // nothing left to remove: no signal
+  EXPECT_EQ(shadow.signals, 3);
+  g_signal_handlers_disconnect_by_data(model.get(), &shadow);
+}
+
+TEST(ListModel, AnotherSourceIsFollowedAndTheOldOneForgotten) {
+  auto first = std::make_shared<ObservableVector<ObjectPtr>>();
+  first->Append(std::make_shared<Thing>(1));
+  auto second = std::make_shared<ObservableVector<ObjectPtr>>();
+  second->Append(std::make_shared<Thing>(2));
+  second->Append(std::make_shared<Thing>(3));
+  GObjectPtr<PresenterListModel> model(presenter_list_model_new(first));
+  presenter_list_model_set_source(model.get(), second);
+  first->Append(std::make_shared<Thing>(4));
+  EXPECT_EQ(items_of(G_LIST_MODEL(model.get())), items_of(*second));
+  model.reset();
+  first->Append(std::make_shared<Thing>(5));  // a dropped model hears nothing (and does not crash)
+  second->RemoveAt(0);
+}
+
+// The list view's rows: built from the template, bound to the item GTK puts
+// them at, and clicks are item clicks.
+class ListViewTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    if (IsSkipped()) return;
+    list = std::make_shared<xaml::ListView>();
+    list->IsItemClickEnabled(true);
+    list->ItemTemplate(std::make_shared<xaml::DataTemplate>([this] {
+      ++built;
+      auto text = std::make_shared<xaml::TextBlock>();
+      text->Text("row");
+      text->Height(20);
+      return text;
+    }));
+    items = std::make_shared<ObservableVector<ObjectPtr>>();
+    list->ItemsSource(items);
+  }
+
+  // Every bound row shows the item at its position.
+  ::testing::AssertionResult rows_match() {
+    const auto rows = node->bound_rows();
+    if (rows.empty()) return ::testing::AssertionFailure() << "no row is bound";
+    for (const auto& row : rows) {
+      if (row.position >= items->Size()) return ::testing::AssertionFailure() << "row past the end";
+      if (row.item != items->GetAt(row.position) || row.data_context != row.item)
+        return ::testing::AssertionFailure() << "row " << row.position << " shows another item";
+    }
+    return ::testing::AssertionSuccess() << rows.size() << " rows";
+  }
+
+  std::shared_ptr<xaml::ListView> list;
+  std::shared_ptr<ObservableVector<ObjectPtr>> items;
+  std::unique_ptr<PresenterListNode> node;
+  int built = 0;
+};
+
+TEST_F(ListViewTest, RowsAreBuiltForTheViewAndBoundToTheirItems) {
+  node = std::unique_ptr<PresenterListNode>(
+      static_cast<PresenterListNode*>(make_presenter_node(list).release()));
+  for (int i = 0; i < 3000; ++i) items->Append(std::make_shared<Thing>(i));
+  show_in_window(node->widget(), 300, 400);
+  // GTK builds rows for what it shows, not for three thousand items; the
+  // list builds none of its own.
+  EXPECT_GT(node->rows_set_up(), 0u);
+  EXPECT_LT(node->rows_set_up(), 500u);
+  EXPECT_EQ(static_cast<std::size_t>(built), node->rows_set_up());
+  EXPECT_EQ(g_list_model_get_n_items(G_LIST_MODEL(node->model())), 3000u);
+
+  std::mt19937 random(3);
+  for (int step = 0; step < 2000; ++step) {
+    const auto size = items->Size();
+    const int op = static_cast<int>(random() % 3);
+    if (op == 0)
+      items->InsertAt(static_cast<std::uint32_t>(random() % (size + 1)), std::make_shared<Thing>(-step));
+    if (op == 1)
+      items->Move(static_cast<std::uint32_t>(random() % size), static_cast<std::uint32_t>(random() % 20));
+    if (op == 2) items->RemoveAt(static_cast<std::uint32_t>(random() % 20));
+    if (step % 200 == 0) pump_for(std::chrono::milliseconds(5));
+  }
+  pump_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(items_of(G_LIST_MODEL(node->model())), items_of(*items));
+  EXPECT_TRUE(rows_match());
+
+  // Rows that GTK let go of show no item any more.
+  items->Clear();
+  pump_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(node->bound_rows().empty());
+  for (const auto& row : node->rows()) EXPECT_EQ(row.container->DataContext(), nullptr);
+}
+
+TEST_F(ListViewTest, ActivatingARowIsAnItemClick) {
+  for (int i = 0; i < 10; ++i) items->Append(std::make_shared<Thing>(i));
+  ObjectPtr clicked;
+  list->ItemClick([&](const ObjectPtr&, const xaml::ItemClickEventArgs& e) { clicked = e.ClickedItem(); });
+  node = std::unique_ptr<PresenterListNode>(
+      static_cast<PresenterListNode*>(make_presenter_node(list).release()));
+  show_in_window(node->widget(), 300, 400);
+  g_signal_emit_by_name(node->list_view(), "activate", 3u);
+  EXPECT_EQ(clicked, items->GetAt(3));
+}
+
+TEST_F(ListViewTest, ScrollIntoViewAndTheScrollViewerFollowTheWindow) {
+  for (int i = 0; i < 500; ++i) items->Append(std::make_shared<Thing>(i));
+  node = std::unique_ptr<PresenterListNode>(
+      static_cast<PresenterListNode*>(make_presenter_node(list).release()));
+  show_in_window(node->widget(), 300, 300);
+  GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(node->widget()));
+  ASSERT_GT(gtk_adjustment_get_upper(v), 1000.0);
+  gtk_adjustment_set_value(v, 600);
+  pump_for(std::chrono::milliseconds(50));
+  EXPECT_NEAR(list->ScrollHost()->VerticalOffset(), gtk_adjustment_get_value(v), 0.5);
+  EXPECT_GT(list->ScrollHost()->VerticalOffset(), 5.0);
+  list->ScrollIntoView(items->GetAt(0), xaml::ScrollIntoViewAlignment::Leading);
+  pump_for(std::chrono::milliseconds(50));
+  EXPECT_LT(gtk_adjustment_get_value(v), 0.5);
+  EXPECT_LT(list->ScrollHost()->VerticalOffset(), 5.0);
+  list->ScrollIntoView(items->GetAt(400));
+  pump_until([&] { return gtk_adjustment_get_value(v) > 1000; }, std::chrono::seconds(3));
+  EXPECT_GT(gtk_adjustment_get_value(v), 1000.0);
+}
+
+}  // namespace
+}  // namespace platform::gnome::testing
