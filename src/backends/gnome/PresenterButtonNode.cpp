@@ -11,6 +11,12 @@ namespace platform::gnome {
 
 namespace {
 
+PresenterButtonNode::Kind kind_of(xaml::ButtonBase* button) {
+  if (dynamic_cast<xaml::CheckBox*>(button)) return PresenterButtonNode::Kind::Check;
+  if (dynamic_cast<xaml::ToggleButton*>(button)) return PresenterButtonNode::Kind::Toggle;
+  return PresenterButtonNode::Kind::Push;
+}
+
 std::string px(double v) {
   return std::to_string(static_cast<int>(std::lround(std::max(0.0, v)))) + "px";
 }
@@ -20,12 +26,17 @@ std::string px(double v) {
 PresenterButtonNode::PresenterButtonNode(const xaml::ButtonBasePtr& button)
     : PresenterNode(button),
       button_(*button),
-      check_(dynamic_cast<xaml::ToggleButton*>(button.get()) != nullptr),
+      kind_(kind_of(button.get())),
       content_panel_(presenter_panel_new(gtk_bin_layout_new())),
       host_(content_panel_) {
-  if (check_) {
+  if (kind_ == Kind::Check) {
     GtkWidget* w = gtk_check_button_new();
     gtk_check_button_set_child(GTK_CHECK_BUTTON(w), content_panel_);
+    g_signal_connect(w, "toggled", G_CALLBACK(on_toggled), this);
+    set_widget(w);
+  } else if (kind_ == Kind::Toggle) {
+    GtkWidget* w = gtk_toggle_button_new();
+    gtk_button_set_child(GTK_BUTTON(w), content_panel_);
     g_signal_connect(w, "toggled", G_CALLBACK(on_toggled), this);
     set_widget(w);
   } else {
@@ -45,11 +56,24 @@ void PresenterButtonNode::on_clicked(GtkButton*, gpointer self) {
   guarded([&] { node->button_.PerformClick(); });
 }
 
-void PresenterButtonNode::on_toggled(GtkCheckButton* check, gpointer self) {
+bool PresenterButtonNode::active() const {
+  if (kind_ == Kind::Check) return gtk_check_button_get_active(GTK_CHECK_BUTTON(widget()));
+  return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget()));
+}
+
+void PresenterButtonNode::set_active(bool active) {
+  if (kind_ == Kind::Check) {
+    gtk_check_button_set_active(GTK_CHECK_BUTTON(widget()), active);
+  } else {
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget()), active);
+  }
+}
+
+void PresenterButtonNode::on_toggled(GtkWidget*, gpointer self) {
   auto* node = static_cast<PresenterButtonNode*>(self);
   if (node->syncing_) return;
   auto& toggle = static_cast<xaml::ToggleButton&>(node->button_);
-  const bool active = gtk_check_button_get_active(check);
+  const bool active = node->active();
   guarded([&] {
     // The user's toggle is the element's click (which toggles its state and
     // raises Checked or Unchecked, then Click), unless the state is there already.
@@ -62,7 +86,8 @@ void PresenterButtonNode::on_toggled(GtkCheckButton* check, gpointer self) {
 void PresenterButtonNode::sync(std::string_view property) {
   PresenterNode::sync(property);
   if (covers(property, "Content")) sync_content();
-  if (check_ && (covers(property, "IsChecked") || covers(property, "IsThreeState"))) sync_check();
+  if (kind_ != Kind::Push && (covers(property, "IsChecked") || covers(property, "IsThreeState")))
+    sync_check();
   if (covers(property, "IsEnabled")) gtk_widget_set_sensitive(widget(), button_.IsEnabled());
   if (property.empty() || property == "Foreground" || property == "Background" || property == "BorderBrush" ||
       property == "BorderThickness" || property == "Padding" || property == "FontSize" ||
@@ -77,12 +102,10 @@ void PresenterButtonNode::sync_content() {
 
 void PresenterButtonNode::sync_check() {
   auto& toggle = static_cast<xaml::ToggleButton&>(button_);
-  auto* check = GTK_CHECK_BUTTON(widget());
   const auto state = toggle.IsChecked();
   syncing_ = true;
-  gtk_check_button_set_inconsistent(check, !state.has_value());
-  if (gtk_check_button_get_active(check) != state.value_or(false))
-    gtk_check_button_set_active(check, state.value_or(false));
+  if (kind_ == Kind::Check) gtk_check_button_set_inconsistent(GTK_CHECK_BUTTON(widget()), !state.has_value());
+  if (active() != state.value_or(false)) set_active(state.value_or(false));
   syncing_ = false;
 }
 
@@ -90,7 +113,7 @@ void PresenterButtonNode::sync_style() {
   std::string css;
   if (auto c = PresenterStyle::color_of(button_.Foreground()))
     css += "color: " + PresenterStyle::css_color(*c) + ";";
-  if (!check_) {
+  if (kind_ != Kind::Check) {
     if (auto c = PresenterStyle::color_of(button_.Background()))
       css += "background: " + PresenterStyle::css_color(*c) + "; box-shadow: none;";
     const auto b = button_.BorderThickness();

@@ -7,13 +7,15 @@
 
 namespace platform::gnome {
 
-// A Button as a GTK button, and a CheckBox (any toggle button) as a check
-// button, each with its content. A click on the GTK side is the element's
+// A Button as a GTK button, a CheckBox as a check button and any other toggle
+// button as a GTK toggle button, each with its content. A click on the GTK side is the element's
 // click; a check box follows IsChecked both ways: the user's toggle sets the
 // element's state, and a change of the state (by code or a binding) sets the
 // check mark without coming back as a click.
 class PresenterButtonNode final : public PresenterNode {
  public:
+  enum class Kind { Push, Check, Toggle };
+
   explicit PresenterButtonNode(const xaml::ButtonBasePtr& button);
   ~PresenterButtonNode() override;
 
@@ -22,13 +24,15 @@ class PresenterButtonNode final : public PresenterNode {
 
  private:
   static void on_clicked(GtkButton* button, gpointer self);
-  static void on_toggled(GtkCheckButton* button, gpointer self);
+  static void on_toggled(GtkWidget* button, gpointer self);
+  bool active() const;
+  void set_active(bool active);
   void sync_content();
   void sync_check();
   void sync_style();
 
   xaml::ButtonBase& button_;
-  bool check_;
+  Kind kind_;
   GtkWidget* content_panel_;  // the content's panel inside the button
   PresenterContentHost host_;
   PresenterStyle style_;
