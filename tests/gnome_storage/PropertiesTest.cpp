@@ -24,7 +24,7 @@ namespace {
 struct PropertiesFixture : BackendFixture {
   PropertiesFixture() { install(); }
   StorageFilePtr file(const std::string& name) {
-    return std::make_shared<platform::gnome::GnomeStorageFile>(backend.context, root + "/" + name, name);
+    return platform::gnome::GnomeStorageFile::for_path(backend.context, root + "/" + name);
   }
 };
 

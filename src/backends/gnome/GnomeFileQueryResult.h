@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/gnome/FolderListing.h"
+#include "backends/gnome/GnomeStorageFile.h"
 #include "backends/gnome/StorageContext.h"
 #include "platform/storage/QueryOptions.h"
 #include "platform/storage/StorageFileQueryResult.h"
@@ -29,9 +30,8 @@ class GnomeFileQueryResult final : public storage::StorageFileQueryResult {
 
  private:
   struct Terms {
-    StorageContextRef context;
-    std::string folder_path;
-    std::vector<std::string> types;  // lower-case; empty: every type
+    std::shared_ptr<const ListedFolder> folder;  // shared by the files of every page
+    std::vector<std::string> types;              // lower-case; empty: every type
     // Positions of the entries that pass the filter, made when first needed.
     bool filtered = false;
     std::vector<std::size_t> selected;

@@ -26,45 +26,85 @@ std::string file_type_of(const std::string& name) {
   return name.substr(dot);
 }
 
-GnomeStorageFile::GnomeStorageFile(StorageContextRef context, std::string path, std::string name,
+struct GnomeStorageFile::Types {
+  std::string content_type;
+  std::optional<std::string> description;
+};
+
+GnomeStorageFile::GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::string file_name,
                                    std::optional<std::uint64_t> size)
-    : context_(std::move(context)), path_(std::move(path)), name_(std::move(name)), size_(size) {}
+    : folder_(std::move(folder)),
+      file_name_(std::move(file_name)),
+      size_(size.value_or(0)),
+      size_known_(size.has_value()) {}
+
+GnomeStorageFile::~GnomeStorageFile() = default;
+
+std::shared_ptr<GnomeStorageFile> GnomeStorageFile::for_path(StorageContextRef context,
+                                                             const std::string& path,
+                                                             std::optional<std::uint64_t> size) {
+  std::string name = base_name(path);
+  std::string folder = path.substr(0, path.size() - name.size());
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  auto listed = std::make_shared<const ListedFolder>(ListedFolder{std::move(context), std::move(folder)});
+  return std::make_shared<GnomeStorageFile>(std::move(listed), std::move(name), size);
+}
+
+std::string GnomeStorageFile::Path() const {
+  return join_path(folder_->path, file_name_);
+}
+
+std::string GnomeStorageFile::Name() const {
+  return is_readable_name(file_name_) ? file_name_ : display_file_name(file_name_);
+}
 
 std::string GnomeStorageFile::DisplayName() const {
-  const std::string type = file_type_of(name_);
-  if (type.empty()) return name_;
-  return name_.substr(0, name_.size() - type.size());
+  std::string name = Name();
+  const std::string type = file_type_of(name);
+  if (!type.empty()) name.resize(name.size() - type.size());
+  return name;
 }
 
 std::string GnomeStorageFile::FileType() const {
-  return file_type_of(name_);
+  return file_type_of(Name());
+}
+
+std::optional<std::uint64_t> GnomeStorageFile::listed_size() const {
+  if (!size_known_) return std::nullopt;
+  return size_;
+}
+
+const GnomeStorageFile::Types& GnomeStorageFile::types() const {
+  if (!types_) types_ = std::make_unique<Types>(Types{guess_content_type(Name()), std::nullopt});
+  return *types_;
 }
 
 std::string GnomeStorageFile::ContentType() const {
-  if (!content_type_) content_type_ = guess_content_type(name_);
-  return *content_type_;
+  return types().content_type;
 }
 
 std::string GnomeStorageFile::DisplayType() const {
   // Looked up when first asked for: the content-type database is slow to consult.
-  if (!display_type_) display_type_ = describe_content_type(ContentType());
-  return *display_type_;
+  const Types& t = types();
+  if (!t.description) types_->description = describe_content_type(t.content_type);
+  return *types_->description;
 }
 
 storage::StorageItemContentPropertiesPtr GnomeStorageFile::Properties() {
-  if (!properties_) properties_ = std::make_shared<GnomeFileProperties>(context_, path_, size_);
-  return properties_;
+  // The store is this object: it shares the file's ownership.
+  return storage::StorageItemContentPropertiesPtr(shared_from_this(),
+                                                  static_cast<storage::StorageItemContentProperties*>(this));
 }
 
 IAsyncOperation<storage::BasicPropertiesPtr> GnomeStorageFile::GetBasicPropertiesAsync() {
   return run_on_worker<storage::BasicPropertiesPtr>(
-      context_, [path = path_]() -> storage::BasicPropertiesPtr {
+      folder_->context, [path = Path()]() -> storage::BasicPropertiesPtr {
         return std::make_shared<GnomeBasicProperties>(ItemStat::read(path));
       });
 }
 
 foundation::IAsyncAction GnomeStorageFile::DeleteAsync(storage::StorageDeleteOption option) {
-  return delete_item(context_, path_, option);
+  return delete_item(folder_->context, Path(), option);
 }
 
 IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledImageAsThumbnailAsync(
@@ -75,7 +115,7 @@ IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledIma
   if ((bits & static_cast<std::uint32_t>(storage::ThumbnailOptions::ReturnOnlyIfCached)) != 0 ||
       ContentType().rfind("image/", 0) != 0)
     return foundation::completed_operation<Result>(nullptr);
-  return run_on_worker<Result>(context_, [path = path_, requested_size]() -> Result {
+  return run_on_worker<Result>(folder_->context, [path = Path(), requested_size]() -> Result {
     auto png = make_thumbnail(path, requested_size);
     if (!png) return nullptr;
     return std::make_shared<MemoryStream>(std::move(*png), "image/png");
@@ -85,7 +125,8 @@ IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledIma
 IAsyncOperation<storage::IRandomAccessStreamPtr> GnomeStorageFile::OpenReadAsync() {
   using Result = storage::IRandomAccessStreamPtr;
   return run_on_worker<Result>(
-      context_, [weak = context_, path = path_, content_type = ContentType()]() mutable -> Result {
+      folder_->context,
+      [weak = folder_->context, path = Path(), content_type = ContentType()]() mutable -> Result {
         // Non-blocking, so that a named pipe posing as a file cannot hold a worker.
         UniqueFd fd = open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
         if (!fd) throw errno_error(errno, path);
