@@ -28,6 +28,9 @@ struct Culture::Data {
   int decimal_digits = 2;
   icu::UnicodeString date_pattern;
   icu::UnicodeString time_pattern;
+  // Turkish and Azerbaijani map the ASCII letters I and i to letters outside
+  // ASCII; every other culture changes the case of ASCII text as ASCII does.
+  bool dotted_i = false;
 };
 
 namespace {
@@ -89,6 +92,8 @@ std::shared_ptr<const Culture::Data> make_data(const std::string& name) {
   status = U_ZERO_ERROR;
   loc.setKeywordValue("calendar", "gregorian", status);
   data->locale = loc;
+  const std::string_view language = loc.getLanguage();
+  data->dotted_i = language == "tr" || language == "az";
 
   data->whole = nf::NumberFormatter::withLocale(loc)
                     .grouping(UNUM_GROUPING_ON_ALIGNED)
@@ -157,7 +162,27 @@ std::string environment_locale() {
 
 // The digits of a finite value rounded to `digits` significant digits, a half
 // away from zero, as a decimal text in scientific form ("-1.125E+0").
+// exact_precision digits hold the value's exact decimal expansion.
+std::string round_significant_with(double value, int digits, int exact_precision);
+
 std::string round_significant(double value, int digits, int exact_precision) {
+  // Ten guard digits after the kept ones decide the rounding unless they read
+  // 5000000000, where the exact expansion may lie on either side of the half.
+  constexpr int kGuard = 10;
+  const int guarded = digits + kGuard - 1;
+  if (guarded >= exact_precision) return round_significant_with(value, digits, exact_precision);
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, guarded);
+  if (ec != std::errc()) return round_significant_with(value, digits, exact_precision);
+  std::string_view text(buf, static_cast<std::size_t>(end - buf));
+  const auto e_pos = text.find('e');
+  // "d.ddd...": the guard digits are the last kGuard before the exponent.
+  const std::string_view guard = text.substr(e_pos - kGuard, kGuard);
+  if (guard == "5000000000") return round_significant_with(value, digits, exact_precision);
+  return round_significant_with(value, digits, guarded);
+}
+
+std::string round_significant_with(double value, int digits, int exact_precision) {
   std::string buf(static_cast<std::size_t>(exact_precision) + 32, '\0');
   auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific,
                                  exact_precision);
@@ -253,14 +278,29 @@ Culture::Culture() : data_(data_for({})) {}
 
 Culture::Culture(std::string_view name) : data_(data_for(normalized(name))) {}
 
+Culture::Culture(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
+
 Culture Culture::FromEnvironment() {
-  return Culture(environment_locale());
+  // The culture is looked up at every formatting call: the last environment
+  // value seen and its culture are remembered.
+  static std::string last_raw;
+  static std::shared_ptr<const Data> last_data;
+  std::string raw = environment_locale();
+  {
+    std::lock_guard guard(lock());
+    if (last_data && raw == last_raw) return Culture(last_data);
+  }
+  Culture culture(raw);
+  std::lock_guard guard(lock());
+  last_raw = std::move(raw);
+  last_data = culture.data_;
+  return culture;
 }
 
 Culture Culture::Current() {
   {
     std::lock_guard guard(lock());
-    if (auto current = override_slot()) return *current;
+    if (const auto& current = override_slot()) return *current;
   }
   return FromEnvironment();
 }
@@ -312,13 +352,36 @@ std::string Culture::FormatN(double value) const {
   return format_decimal(data_->decimals, round_significant(value, 15, 780));
 }
 
+namespace {
+
+// Whether text is ASCII and holds no byte equal to special.
+bool ascii_without(std::string_view text, char special) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80 || c == special) return false;
+  return true;
+}
+
+}  // namespace
+
 std::string Culture::ToLower(std::string_view text) const {
+  if (ascii_without(text, data_->dotted_i ? 'I' : '\x80')) {
+    std::string out(text);
+    for (auto& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  }
   auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   s.toLower(data_->locale);
   return to_utf8(s);
 }
 
 std::string Culture::ToUpper(std::string_view text) const {
+  if (ascii_without(text, data_->dotted_i ? 'i' : '\x80')) {
+    std::string out(text);
+    for (auto& c : out)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+  }
   auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   s.toUpper(data_->locale);
   return to_utf8(s);
