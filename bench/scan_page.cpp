@@ -12,6 +12,7 @@
 //
 // Not a test: it prints what it measured and fails only when it cannot run.
 #include <glib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,6 +69,13 @@ class NoNetwork final : public platform::net::IHttpTransport {
         platform::foundation::PlatformError(platform::foundation::ErrorCode::NetworkError, "no network")));
   }
 };
+
+// The CPU time of the calling thread, in seconds.
+double thread_cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
 std::uint64_t status_bytes(const std::string& field) {
@@ -162,11 +170,13 @@ int run(const fs::path& tree, const fs::path& scratch) {
   const std::uint64_t rss_before = status_bytes("VmRSS");
   const bool peak_reset = reset_peak();
   const auto start = Clock::now();
+  const double cpu_start = thread_cpu_seconds();
   page->buttonScan->PerformClick();
   const bool began =
       loop.run_until([&] { return page->vortaCustom && scanning(); }, std::chrono::seconds(10));
   const bool ended = began && loop.run_until([&] { return !scanning(); }, std::chrono::seconds(1800));
   const auto end = Clock::now();
+  const double cpu = thread_cpu_seconds() - cpu_start;
   const std::uint64_t peak = peak_reset ? status_bytes("VmHWM") : 0;
   if (!ended || !page->vortaCustom) {
     std::fputs("scan_page: the scan did not finish\n", stderr);
@@ -178,6 +188,7 @@ int run(const fs::path& tree, const fs::path& scratch) {
   const double seconds = std::chrono::duration<double>(end - start).count();
   std::printf("tree: %s\n", tree.c_str());
   std::printf("scan: %.3f s\n", seconds);
+  std::printf("main thread: %.3f s of CPU time\n", cpu);
   std::printf("files: %llu\n", static_cast<unsigned long long>(t.files));
   std::printf("folders: %llu\n", static_cast<unsigned long long>(t.folders));
   std::printf("size: %llu bytes\n", static_cast<unsigned long long>(page->vortaCustom->size()));
