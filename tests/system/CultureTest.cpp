@@ -108,6 +108,41 @@ TEST(Culture, DoublePrecisionRoundsToFifteenDigitsThenToTheDecimals) {
   EXPECT_EQ(inv.FormatN(999999999999999.6), "1,000,000,000,000,000.00");
 }
 
+TEST(Culture, NumbersKeepEachCulturesSeparatorsAndGroups) {
+  struct Case {
+    const char* culture;
+    double value;
+    const char* n;
+    std::uint64_t whole;
+    const char* n0;
+  };
+  const Case cases[] = {
+      {"hi-IN", 1234567.891, "12,34,567.89", 1234567, "12,34,567"},  // groups of two after the first three
+      {"fr-FR", 1234567.891,
+       "1\xE2\x80\xAF"
+       "234\xE2\x80\xAF"
+       "567,89",
+       1234567,
+       "1\xE2\x80\xAF"
+       "234\xE2\x80\xAF"
+       "567"},
+      {"de-CH", 1234.5,
+       "1\xE2\x80\x99"
+       "234.50",
+       1234,
+       "1\xE2\x80\x99"
+       "234"},
+      {"es-ES", 123456.785, "123.456,79", 999, "999"},
+      {"en-US", 999.995, "1,000.00", 1000, "1,000"},
+      {"de-DE", 0.004999, "0,00", 0, "0"},
+  };
+  for (const auto& c : cases) {
+    const Culture culture(c.culture);
+    EXPECT_EQ(culture.FormatN(c.value), c.n) << c.culture << " " << c.value;
+    EXPECT_EQ(culture.FormatN0(c.whole), c.n0) << c.culture << " " << c.whole;
+  }
+}
+
 TEST(Culture, LowerCasingFollowsTheCulture) {
   EXPECT_EQ(Culture().ToLower(".JPEG"), ".jpeg");
   EXPECT_EQ(Culture("de-DE").ToLower("\xC3\x84RGER"), "\xC3\xA4rger");  // ÄRGER
