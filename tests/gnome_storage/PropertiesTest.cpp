@@ -76,6 +76,22 @@ TEST_F(PropertiesFixture, FreeSpaceIsTheFileSystemsFreeBytes) {
             0u);
 }
 
+TEST_F(PropertiesFixture, FileStoreAnswersTheListedSizeAtOnceAndOutlivesItsFile) {
+  write_file(root + "/a.txt", "12345");
+  // The size a listing found is answered without reading the file again.
+  auto listed = platform::gnome::GnomeStorageFile::for_path(backend.context, root + "/a.txt", 777);
+  auto store = listed->Properties();
+  listed.reset();
+  auto size = store->RetrievePropertiesAsync({"System.Size"});
+  ASSERT_TRUE(size.done());
+  EXPECT_EQ(std::get<std::uint64_t>(size.get()->at("System.Size")), 777u);
+  // Without a listed size, the file is read; the store keeps its file.
+  auto unlisted = file("a.txt")->Properties();
+  EXPECT_EQ(std::get<std::uint64_t>(
+                await_value(unlisted->RetrievePropertiesAsync({"System.Size"}))->at("System.Size")),
+            5u);
+}
+
 TEST_F(PropertiesFixture, DateAccessedIsTheAccessTimeWithTheLocalOffset) {
   write_file(root + "/a.txt", "12345");
   const std::time_t when = 1'600'000'000;
