@@ -28,8 +28,11 @@ bool by_name(const ListingEntry& a, const ListingEntry& b) {
 
 }  // namespace
 
-ListingJob::ListingJob(std::string path, bool missing_is_empty, int ahead_depth)
-    : path_(std::move(path)), missing_is_empty_(missing_is_empty), ahead_depth_(ahead_depth) {}
+ListingJob::ListingJob(FolderNodePtr node, std::string path, bool missing_is_empty, int ahead_depth)
+    : node_(std::move(node)),
+      path_(std::move(path)),
+      missing_is_empty_(missing_is_empty),
+      ahead_depth_(ahead_depth) {}
 
 bool ListingJob::attach(std::function<void()> notify) {
   std::lock_guard lock(mutex_);
@@ -67,7 +70,8 @@ void ListingJob::queue_ahead(StorageContext& context) {
   const std::size_t width = std::min(context.options().ahead_width, folders.size());
   ahead.reserve(width);
   for (std::size_t i = 0; i < width; ++i)
-    ahead.push_back(std::make_shared<ListingJob>(join_path(path_, folders[i].name), false, ahead_depth_ - 1));
+    ahead.push_back(std::make_shared<ListingJob>(FolderNode::child(node_, folders[i].name),
+                                                 join_path(path_, folders[i].name), false, ahead_depth_ - 1));
   // Queued in reverse, so that the first subfolder (the one the walk enters next) is listed first.
   StorageContext* ctx = &context;
   for (auto it = ahead.rbegin(); it != ahead.rend(); ++it)
@@ -75,7 +79,7 @@ void ListingJob::queue_ahead(StorageContext& context) {
 }
 
 void ListingJob::list(StorageContext& context) {
-  UniqueFd fd = open_path(path_, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
+  UniqueFd fd = node_->open_for_listing();
   if (!fd) {
     const int err = errno;
     if (!(missing_is_empty_ && err == ENOENT)) error = err;
@@ -123,6 +127,7 @@ void ListingJob::list(StorageContext& context) {
       folders.push_back(std::move(entry));
     } else {
       entry.size = static_cast<std::uint64_t>(st.st_size);
+      entry.identity = FileIdentity::of(st);
       files.push_back(std::move(entry));
     }
   }

@@ -15,7 +15,9 @@ class StorageContext;
 
 // One listing of one folder, made on a worker thread: its non-folder entries
 // with their sizes, and its direct subfolders (a symbolic link is an entry,
-// never a folder, so the walk never follows one), each sorted by name.
+// never a folder, so the walk never follows one), each sorted by name. The
+// folder is opened relative to its parent (FolderNode), so a folder swapped
+// for a link is not listed at all.
 //
 // A job may be queued both as look-ahead and as urgent work; whichever run
 // comes first lists the folder, the other does nothing. The UI side attaches
@@ -23,9 +25,10 @@ class StorageContext;
 // and reads the result only once the job has finished.
 class ListingJob {
  public:
-  ListingJob(std::string path, bool missing_is_empty, int ahead_depth);
+  ListingJob(FolderNodePtr node, std::string path, bool missing_is_empty, int ahead_depth);
 
   const std::string& path() const { return path_; }
+  const FolderNodePtr& node() const { return node_; }
   int ahead_depth() const { return ahead_depth_; }
 
   // Worker side: lists the folder unless another run has claimed the job,
@@ -49,6 +52,7 @@ class ListingJob {
   void queue_ahead(StorageContext& context);
   void finish();
 
+  FolderNodePtr node_;
   std::string path_;
   bool missing_is_empty_;
   int ahead_depth_;
