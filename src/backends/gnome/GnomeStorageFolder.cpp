@@ -47,7 +47,10 @@ void GnomeStorageFolder::list_ahead() {
   auto ctx = context_.lock();
   if (!ctx) return;
   listing_ = FolderListing::watch(
-      ctx, std::make_shared<ListingJob>(node_, path_, missing_is_empty_, ctx->options().ahead_depth), true);
+      ctx,
+      std::make_shared<ListingJob>(ListingJob::Env{ctx->shared_options(), ctx->pool().queue()}, node_, path_,
+                                   missing_is_empty_, ctx->options().ahead_depth),
+      true);
 }
 
 void GnomeStorageFolder::list_siblings_ahead() {
@@ -66,7 +69,9 @@ FolderListingPtr GnomeStorageFolder::take_listing(Use use) {
   if (!ctx) return nullptr;
   if (!listing_ || taken_[use]) {
     listing_ = FolderListing::watch(
-        ctx, std::make_shared<ListingJob>(node_, path_, missing_is_empty_, ctx->options().ahead_depth),
+        ctx,
+        std::make_shared<ListingJob>(ListingJob::Env{ctx->shared_options(), ctx->pool().queue()}, node_,
+                                     path_, missing_is_empty_, ctx->options().ahead_depth),
         false);
     taken_ = {false, false};
   }

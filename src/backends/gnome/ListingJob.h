@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "backends/gnome/ListingEntry.h"
+#include "backends/gnome/StorageOptions.h"
+#include "backends/gnome/WorkerPool.h"
 
 namespace platform::gnome {
-
-class StorageContext;
 
 // One listing of one folder, made on a worker thread: its non-folder entries
 // with their sizes, and its direct subfolders (a symbolic link is an entry,
@@ -25,7 +25,13 @@ class StorageContext;
 // and reads the result only once the job has finished.
 class ListingJob {
  public:
-  ListingJob(FolderNodePtr node, std::string path, bool missing_is_empty, int ahead_depth);
+  // What a job uses of its backend; it stays valid after the backend is gone.
+  struct Env {
+    std::shared_ptr<const StorageOptions> options;
+    WorkerPool::Queue queue;
+  };
+
+  ListingJob(Env env, FolderNodePtr node, std::string path, bool missing_is_empty, int ahead_depth);
 
   const std::string& path() const { return path_; }
   const FolderNodePtr& node() const { return node_; }
@@ -33,7 +39,7 @@ class ListingJob {
 
   // Worker side: lists the folder unless another run has claimed the job,
   // queues the look-ahead listings of the first subfolders, then finishes.
-  void execute(StorageContext& context);
+  void execute();
   bool claimed() const { return claimed_.load(std::memory_order_acquire); }
 
   // UI side: true when the job has already finished (notify is then dropped);
@@ -48,10 +54,11 @@ class ListingJob {
   int error = 0;  // errno of a listing that failed
 
  private:
-  void list(StorageContext& context);
-  void queue_ahead(StorageContext& context);
+  void list();
+  void queue_ahead();
   void finish();
 
+  Env env_;
   FolderNodePtr node_;
   std::string path_;
   bool missing_is_empty_;
