@@ -48,7 +48,7 @@ class WorkerPool {
     std::shared_ptr<State> state_;
   };
 
-  explicit WorkerPool(std::size_t threads, std::chrono::milliseconds grace = std::chrono::milliseconds(250));
+  explicit WorkerPool(std::size_t threads, std::chrono::milliseconds grace = std::chrono::milliseconds(500));
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
