@@ -31,38 +31,40 @@ IAsyncOperation<PropertyMapPtr> GnomeFileProperties::RetrievePropertiesAsync(std
       if (n == "System.Size") (*map)[n] = *size;
     return foundation::completed_operation<PropertyMapPtr>(std::move(map));
   }
-  return run_on_worker<PropertyMapPtr>(properties_context(),
-                                       [path = properties_path(), names = std::move(names)]() {
-                                         const ItemStat st = ItemStat::read(path);
-                                         auto map = std::make_shared<PropertyMap>();
-                                         for (const auto& n : names) {
-                                           if (n == "System.Size") {
-                                             (*map)[n] = st.size;
-                                           } else if (n == "System.DateAccessed") {
-                                             (*map)[n] = st.accessed;
-                                           } else if (n == "System.DateModified") {
-                                             (*map)[n] = st.modified;
-                                           }
-                                         }
-                                         return map;
-                                       });
+  return run_on_worker<PropertyMapPtr>(
+      properties_context(),
+      [path = properties_path(), where = properties_location(), names = std::move(names)]() {
+        const ItemStat st = ItemStat::read(where, path);
+        auto map = std::make_shared<PropertyMap>();
+        for (const auto& n : names) {
+          if (n == "System.Size") {
+            (*map)[n] = st.size;
+          } else if (n == "System.DateAccessed") {
+            (*map)[n] = st.accessed;
+          } else if (n == "System.DateModified") {
+            (*map)[n] = st.modified;
+          }
+        }
+        return map;
+      });
 }
 
 IAsyncOperation<storage::ImageProperties> GnomeFileProperties::GetImagePropertiesAsync() {
-  return run_on_worker<storage::ImageProperties>(properties_context(),
-                                                 [path = properties_path()] { return probe_image(path); });
+  return run_on_worker<storage::ImageProperties>(
+      properties_context(),
+      [path = properties_path(), where = properties_location()] { return probe_image(where, path); });
 }
 
 IAsyncOperation<storage::MusicProperties> GnomeFileProperties::GetMusicPropertiesAsync() {
-  return run_on_worker<storage::MusicProperties>(properties_context(), [path = properties_path()] {
-    return probe_audio(path, ItemStat::read(path).size);
-  });
+  return run_on_worker<storage::MusicProperties>(
+      properties_context(),
+      [path = properties_path(), where = properties_location()] { return probe_audio(where, path); });
 }
 
 IAsyncOperation<storage::VideoProperties> GnomeFileProperties::GetVideoPropertiesAsync() {
-  return run_on_worker<storage::VideoProperties>(properties_context(), [path = properties_path()] {
-    return probe_video(path, ItemStat::read(path).size);
-  });
+  return run_on_worker<storage::VideoProperties>(
+      properties_context(),
+      [path = properties_path(), where = properties_location()] { return probe_video(where, path); });
 }
 
 }  // namespace platform::gnome

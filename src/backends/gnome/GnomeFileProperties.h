@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "backends/gnome/FolderNode.h"
 #include "backends/gnome/StorageContext.h"
 #include "platform/storage/StorageItemContentProperties.h"
 
@@ -23,9 +24,10 @@ class GnomeFileProperties : public storage::StorageItemContentProperties {
   foundation::IAsyncOperation<storage::VideoProperties> GetVideoPropertiesAsync() override;
 
  protected:
-  // What the store reads: the file's path, its backend and the size the
-  // listing found, if any.
+  // What the store reads: the file's path and location, its backend and the
+  // size the listing found, if any.
   virtual std::string properties_path() const = 0;
+  virtual FileLocation properties_location() const = 0;
   virtual const StorageContextRef& properties_context() const = 0;
   virtual std::optional<std::uint64_t> listed_size() const = 0;
 };

@@ -23,8 +23,8 @@ std::string lower_ascii(std::string s) {
 GnomeFileQueryResult::GnomeFileQueryResult(StorageContextRef context, std::string folder_path,
                                            FolderListingPtr listing, const storage::QueryOptions& options)
     : terms_(std::make_shared<Terms>()), listing_(std::move(listing)) {
-  terms_->folder =
-      std::make_shared<const ListedFolder>(ListedFolder{std::move(context), std::move(folder_path)});
+  terms_->context = std::move(context);
+  terms_->folder_path = std::move(folder_path);
   const auto& filter = options.FileTypeFilter();
   const bool all = filter.empty() || std::find(filter.begin(), filter.end(), "*") != filter.end();
   if (!all)
@@ -33,7 +33,7 @@ GnomeFileQueryResult::GnomeFileQueryResult(StorageContextRef context, std::strin
 
 Files GnomeFileQueryResult::page(Terms& terms, ListingJob& listing, std::uint32_t start,
                                  std::uint32_t count) {
-  if (listing.error) throw errno_error(listing.error, terms.folder->path);
+  if (listing.error) throw errno_error(listing.error, terms.folder_path);
   const auto& entries = listing.files;
   if (!terms.types.empty() && !terms.filtered) {
     terms.filtered = true;
@@ -49,18 +49,21 @@ Files GnomeFileQueryResult::page(Terms& terms, ListingJob& listing, std::uint32_
   if (start >= total) return files;
   const std::size_t end = std::min<std::size_t>(total, static_cast<std::size_t>(start) + count);
   files.reserve(end - start);
+  if (!terms.folder || terms.folder->node != listing.node())
+    terms.folder =
+        std::make_shared<const ListedFolder>(ListedFolder{terms.context, terms.folder_path, listing.node()});
   for (std::size_t k = start; k < end; ++k) {
     const auto& e = entries[terms.types.empty() ? k : terms.selected[k]];
     std::optional<std::uint64_t> size;
     if (e.stat_error == 0) size = e.size;
-    files.push_back(std::make_shared<GnomeStorageFile>(terms.folder, e.name, size));
+    files.push_back(std::make_shared<GnomeStorageFile>(terms.folder, e.name, size, e.identity));
   }
   return files;
 }
 
 foundation::IAsyncOperation<Files> GnomeFileQueryResult::GetFilesAsync(std::uint32_t start_index,
                                                                        std::uint32_t max_count) {
-  auto context = terms_->folder->context.lock();
+  auto context = terms_->context.lock();
   if (!context) return foundation::failed_operation<Files>(backend_gone());
   auto [op, done] = foundation::make_async<Files>();
   auto deliver = [terms = terms_, start_index, max_count, done = std::move(done)](FolderListing& l) mutable {

@@ -30,8 +30,12 @@ class GnomeFileQueryResult final : public storage::StorageFileQueryResult {
 
  private:
   struct Terms {
-    std::shared_ptr<const ListedFolder> folder;  // shared by the files of every page
-    std::vector<std::string> types;              // lower-case; empty: every type
+    StorageContextRef context;
+    std::string folder_path;
+    // Shared by the files of every page; made with the first page (it names
+    // the folder that listed them).
+    std::shared_ptr<const ListedFolder> folder;
+    std::vector<std::string> types;  // lower-case; empty: every type
     // Positions of the entries that pass the filter, made when first needed.
     bool filtered = false;
     std::vector<std::size_t> selected;

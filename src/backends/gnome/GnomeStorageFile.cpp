@@ -26,16 +26,28 @@ std::string file_type_of(const std::string& name) {
   return name.substr(dot);
 }
 
+namespace {
+
+// The folder a bare path names its file in.
+FolderNodePtr folder_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return FolderNode::root(".");
+  return FolderNode::root(slash == 0 ? "/" : path.substr(0, slash));
+}
+
+}  // namespace
+
 struct GnomeStorageFile::Types {
   std::string content_type;
   std::optional<std::string> description;
 };
 
 GnomeStorageFile::GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::string file_name,
-                                   std::optional<std::uint64_t> size)
+                                   std::optional<std::uint64_t> size, FileIdentity identity)
     : folder_(std::move(folder)),
       file_name_(std::move(file_name)),
       size_(size.value_or(0)),
+      identity_(identity),
       size_known_(size.has_value()) {}
 
 GnomeStorageFile::~GnomeStorageFile() = default;
@@ -43,10 +55,11 @@ GnomeStorageFile::~GnomeStorageFile() = default;
 std::shared_ptr<GnomeStorageFile> GnomeStorageFile::for_path(StorageContextRef context,
                                                              const std::string& path,
                                                              std::optional<std::uint64_t> size) {
-  std::string name = base_name(path);
-  std::string folder = path.substr(0, path.size() - name.size());
-  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  auto listed = std::make_shared<const ListedFolder>(ListedFolder{std::move(context), std::move(folder)});
+  const std::size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  auto listed =
+      std::make_shared<const ListedFolder>(ListedFolder{std::move(context), folder, folder_of(path)});
   return std::make_shared<GnomeStorageFile>(std::move(listed), std::move(name), size);
 }
 
@@ -98,13 +111,13 @@ storage::StorageItemContentPropertiesPtr GnomeStorageFile::Properties() {
 
 IAsyncOperation<storage::BasicPropertiesPtr> GnomeStorageFile::GetBasicPropertiesAsync() {
   return run_on_worker<storage::BasicPropertiesPtr>(
-      folder_->context, [path = Path()]() -> storage::BasicPropertiesPtr {
-        return std::make_shared<GnomeBasicProperties>(ItemStat::read(path));
+      folder_->context, [path = Path(), where = location()]() -> storage::BasicPropertiesPtr {
+        return std::make_shared<GnomeBasicProperties>(ItemStat::read(where, path));
       });
 }
 
 foundation::IAsyncAction GnomeStorageFile::DeleteAsync(storage::StorageDeleteOption option) {
-  return delete_item(folder_->context, Path(), option);
+  return delete_item(folder_->context, Path(), option, location());
 }
 
 IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledImageAsThumbnailAsync(
@@ -115,30 +128,27 @@ IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledIma
   if ((bits & static_cast<std::uint32_t>(storage::ThumbnailOptions::ReturnOnlyIfCached)) != 0 ||
       ContentType().rfind("image/", 0) != 0)
     return foundation::completed_operation<Result>(nullptr);
-  return run_on_worker<Result>(folder_->context, [path = Path(), requested_size]() -> Result {
-    auto png = make_thumbnail(path, requested_size);
-    if (!png) return nullptr;
-    return std::make_shared<MemoryStream>(std::move(*png), "image/png");
-  });
+  return run_on_worker<Result>(folder_->context,
+                               [path = Path(), where = location(), requested_size]() -> Result {
+                                 auto png = make_thumbnail(where, path, requested_size);
+                                 if (!png) return nullptr;
+                                 return std::make_shared<MemoryStream>(std::move(*png), "image/png");
+                               });
 }
 
 IAsyncOperation<storage::IRandomAccessStreamPtr> GnomeStorageFile::OpenReadAsync() {
   using Result = storage::IRandomAccessStreamPtr;
-  return run_on_worker<Result>(
-      folder_->context,
-      [weak = folder_->context, path = Path(), content_type = ContentType()]() mutable -> Result {
-        // Non-blocking, so that a named pipe posing as a file cannot hold a worker.
-        UniqueFd fd = open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-        if (!fd) throw errno_error(errno, path);
-        struct stat st {};
-        if (::fstat(fd.get(), &st) != 0) throw errno_error(errno, path);
-        if (!S_ISREG(st.st_mode))
-          throw foundation::PlatformError(foundation::ErrorCode::NotSupported,
-                                          "Not a regular file: " + display_path(path));
-        return std::make_shared<PosixFileStream>(std::move(weak), path, std::move(fd),
-                                                 static_cast<std::uint64_t>(st.st_size),
-                                                 std::move(content_type));
-      });
+  return run_on_worker<Result>(folder_->context,
+                               [weak = folder_->context, path = Path(), where = location(),
+                                content_type = ContentType()]() mutable -> Result {
+                                 // Never through a link, never blocking: a named pipe posing as a file cannot
+                                 // hold a worker.
+                                 struct stat st {};
+                                 UniqueFd fd = open_regular_file(where, path, st);
+                                 return std::make_shared<PosixFileStream>(
+                                     std::move(weak), path, std::move(fd),
+                                     static_cast<std::uint64_t>(st.st_size), std::move(content_type));
+                               });
 }
 
 }  // namespace platform::gnome
