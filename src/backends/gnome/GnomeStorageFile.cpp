@@ -37,18 +37,12 @@ FolderNodePtr folder_of(const std::string& path) {
 
 }  // namespace
 
-struct GnomeStorageFile::Types {
-  std::string content_type;
-  std::optional<std::string> description;
-};
-
 GnomeStorageFile::GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::string file_name,
                                    std::optional<std::uint64_t> size, FileIdentity identity)
     : folder_(std::move(folder)),
       file_name_(std::move(file_name)),
-      size_(size.value_or(0)),
-      identity_(identity),
-      size_known_(size.has_value()) {}
+      size_(size.value_or(kNoSize)),
+      identity_(identity) {}
 
 GnomeStorageFile::~GnomeStorageFile() = default;
 
@@ -83,24 +77,16 @@ std::string GnomeStorageFile::FileType() const {
 }
 
 std::optional<std::uint64_t> GnomeStorageFile::listed_size() const {
-  if (!size_known_) return std::nullopt;
+  if (size_ == kNoSize) return std::nullopt;
   return size_;
 }
 
-const GnomeStorageFile::Types& GnomeStorageFile::types() const {
-  if (!types_) types_ = std::make_unique<Types>(Types{guess_content_type(Name()), std::nullopt});
-  return *types_;
-}
-
 std::string GnomeStorageFile::ContentType() const {
-  return types().content_type;
+  return guess_content_type(Name());
 }
 
 std::string GnomeStorageFile::DisplayType() const {
-  // Looked up when first asked for: the content-type database is slow to consult.
-  const Types& t = types();
-  if (!t.description) types_->description = describe_content_type(t.content_type);
-  return *types_->description;
+  return describe_content_type(ContentType());
 }
 
 storage::StorageItemContentPropertiesPtr GnomeStorageFile::Properties() {

@@ -23,7 +23,8 @@ struct ListedFolder {
 // A file of the local file system. A scan keeps one per file it has seen, so
 // the object is small: the folder is shared with the folder's other files,
 // the name is kept once (its bytes exactly, as the file system has them), and
-// what only the details view asks for is made when first asked. Path joins
+// what only the details view asks for (the content type) is looked up when
+// asked. Path joins
 // the folder's path and the name; Name is the name's readable form (the same
 // text when the name is UTF-8).
 class GnomeStorageFile final : public storage::StorageFile, public GnomeFileProperties {
@@ -61,15 +62,13 @@ class GnomeStorageFile final : public storage::StorageFile, public GnomeFileProp
   std::optional<std::uint64_t> listed_size() const override;
 
  private:
-  struct Types;  // the content type and its description, once looked up
-  const Types& types() const;
+  // A size no file has (sizes fit in 63 bits): the listing found none.
+  static constexpr std::uint64_t kNoSize = ~std::uint64_t{0};
 
   std::shared_ptr<const ListedFolder> folder_;
   std::string file_name_;
-  std::uint64_t size_ = 0;
+  std::uint64_t size_ = kNoSize;
   FileIdentity identity_;
-  bool size_known_ = false;
-  mutable std::unique_ptr<Types> types_;
 };
 
 // The type of a file name: from its last dot on (".jpg"), empty when the name
