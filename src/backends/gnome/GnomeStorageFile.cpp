@@ -37,10 +37,12 @@ FolderNodePtr folder_of(const std::string& path) {
 
 }  // namespace
 
-GnomeStorageFile::GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::string file_name,
-                                   std::optional<std::uint64_t> size, FileIdentity identity)
+GnomeStorageFile::GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::size_t name_at,
+                                   std::size_t name_length, std::optional<std::uint64_t> size,
+                                   FileIdentity identity)
     : folder_(std::move(folder)),
-      file_name_(std::move(file_name)),
+      name_at_(name_at),
+      name_length_(name_length),
       size_(size.value_or(kNoSize)),
       identity_(identity) {}
 
@@ -52,17 +54,19 @@ std::shared_ptr<GnomeStorageFile> GnomeStorageFile::for_path(StorageContextRef c
   const std::size_t slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  auto listed =
-      std::make_shared<const ListedFolder>(ListedFolder{std::move(context), folder, folder_of(path)});
-  return std::make_shared<GnomeStorageFile>(std::move(listed), std::move(name), size);
+  const std::size_t length = name.size();
+  auto listed = std::make_shared<const ListedFolder>(
+      ListedFolder{std::move(context), std::move(folder), folder_of(path), std::move(name)});
+  return std::make_shared<GnomeStorageFile>(std::move(listed), 0, length, size);
 }
 
 std::string GnomeStorageFile::Path() const {
-  return join_path(folder_->path, file_name_);
+  return join_path(folder_->path, std::string(file_name()));
 }
 
 std::string GnomeStorageFile::Name() const {
-  return is_readable_name(file_name_) ? file_name_ : display_file_name(file_name_);
+  std::string name(file_name());
+  return is_readable_name(name) ? name : display_file_name(name);
 }
 
 std::string GnomeStorageFile::DisplayName() const {
