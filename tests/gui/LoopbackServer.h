@@ -31,6 +31,8 @@ class LoopbackServer {
   std::string url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
+  // Serves html at path from now on (before the built-in pages).
+  void add_page(const std::string& path, std::string html) { pages_[path] = std::move(html); }
   int requests(const std::string& path) const {
     auto it = requests_.find(path);
     return it == requests_.end() ? 0 : it->second;
@@ -41,7 +43,11 @@ class LoopbackServer {
     auto* self = static_cast<LoopbackServer*>(data);
     ++self->requests_[path];
     const std::string p(path);
-    if (p == "/") {
+    if (auto added = self->pages_.find(p); added != self->pages_.end()) {
+      soup_server_message_set_status(msg, 200, nullptr);
+      soup_server_message_set_response(msg, "text/html", SOUP_MEMORY_COPY, added->second.data(),
+                                       added->second.size());
+    } else if (p == "/") {
       static const char page[] =
           "<!doctype html><html><body style='background:#2a6'><h1>Promotion</h1>"
           "<a id='out' href='/elsewhere'>elsewhere</a>"
@@ -69,6 +75,7 @@ class LoopbackServer {
   SoupServer* server_;
   int port_ = 0;
   std::map<std::string, int> requests_;
+  std::map<std::string, std::string> pages_;
 };
 
 // A local port on which nobody listens.
