@@ -181,6 +181,7 @@ gboolean PresenterWebNode::on_input(GtkEventController*, GdkEvent* event, gpoint
   auto* self = static_cast<PresenterWebNode*>(data);
   switch (gdk_event_get_event_type(event)) {
     case GDK_BUTTON_PRESS:
+    case GDK_TOUCH_BEGIN:
       self->click_pending_ = true;
       break;
     case GDK_KEY_PRESS:

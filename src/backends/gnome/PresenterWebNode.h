@@ -18,8 +18,8 @@ namespace platform::gnome {
 // of its own, opens no new windows and starts no downloads.
 //
 // Once the page asked for (Source) has loaded, the page cannot navigate by
-// itself: only a navigation that the user started, with a click (or Enter)
-// in the view, reaches NavigationStarting, and only one per click. The
+// itself: only a navigation that the user started, with a click (a tap,
+// Enter) in the view, reaches NavigationStarting, and only one per click. The
 // others (a script's or a timer's, a frame's, the second of one click's)
 // are dropped as if cancelled.
 class PresenterWebNode final : public PresenterNode {
