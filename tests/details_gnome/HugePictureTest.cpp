@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/gnome/FolderNode.h"
 #include "backends/gnome/MediaProbe.h"
 #include "backends/gnome/PictureDecodeLimit.h"
 
@@ -104,13 +105,14 @@ TEST(HugePicture, A16000By16000PngTakesNoMoreThan50MBToThumbnail) {
   EXPECT_LT(fs::file_size(png), 1u << 20) << "small on the disk";
 
   // The size is still read from the header.
-  const auto size = platform::gnome::probe_image(png.string());
+  const platform::gnome::FileLocation where{platform::gnome::FolderNode::root(folder.path.string()), {}};
+  const auto size = platform::gnome::probe_image(where, png.string());
   EXPECT_EQ(size.Width, 16000u);
   EXPECT_EQ(size.Height, 16000u);
 
   if (!reset_peak()) GTEST_SKIP() << "the peak memory cannot be reset here";
   const std::uint64_t idle = status_bytes("VmRSS");
-  const auto thumbnail = platform::gnome::make_thumbnail(png.string(), 190);
+  const auto thumbnail = platform::gnome::make_thumbnail(where, png.string(), 190);
   const std::uint64_t peak = status_bytes("VmHWM");
   ASSERT_GT(idle, 0u);
   EXPECT_LT(peak, idle + 50u * 1024 * 1024)

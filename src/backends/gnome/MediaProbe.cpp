@@ -130,7 +130,7 @@ std::optional<std::vector<std::uint8_t>> make_thumbnail(const FileLocation& wher
   if (size == 0) size = 1;
   // A picture too large to decode at its full size is decoded at the
   // thumbnail's scale where its format can, or not at all.
-  if (!picture_fits_decode_limit(path, size)) return std::nullopt;
+  if (!picture_fits_decode_limit(file.source, size)) return std::nullopt;
   GError* raw = nullptr;
   GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_file_at_scale(file.source.c_str(), static_cast<int>(size),
                                                                  static_cast<int>(size), TRUE, &raw));
