@@ -115,6 +115,8 @@ TEST(HugePicture, A16000By16000PngTakesNoMoreThan50MBToThumbnail) {
   const auto thumbnail = platform::gnome::make_thumbnail(where, png.string(), 190);
   const std::uint64_t peak = status_bytes("VmHWM");
   ASSERT_GT(idle, 0u);
+  RecordProperty("idle_mb", static_cast<int>(idle / 1048576));
+  RecordProperty("peak_mb", static_cast<int>(peak / 1048576));
   EXPECT_LT(peak, idle + 50u * 1024 * 1024)
       << "idle " << idle / 1048576 << " MB, peak " << peak / 1048576 << " MB";
   // A PNG cannot be decoded at a smaller scale: it is not decoded at all.
