@@ -42,6 +42,12 @@ struct Fd {
 }  // namespace
 
 RegularFileRead read_regular_file(const std::string& path, std::size_t limit, bool follow_links) {
+  struct stat st {};
+  // Looked at before it is opened, so that a device is never opened at all.
+  if ((follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) == 0) {
+    if (S_ISLNK(st.st_mode)) return refused("a symbolic link");
+    if (!S_ISREG(st.st_mode)) return refused(kind_of(st.st_mode));
+  }
   int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (!follow_links) flags |= O_NOFOLLOW;
   Fd file{::open(path.c_str(), flags)};
@@ -51,7 +57,7 @@ RegularFileRead read_regular_file(const std::string& path, std::size_t limit, bo
     if (err == ELOOP && !follow_links) return refused("a symbolic link");
     return refused_errno(err);
   }
-  struct stat st {};
+  // Swapped between the look and the open: what was opened is what counts.
   if (::fstat(file.fd, &st) != 0) return refused_errno(errno);
   if (!S_ISREG(st.st_mode)) return refused(kind_of(st.st_mode));
   if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > limit)

@@ -23,9 +23,10 @@ struct RegularFileRead {
 };
 
 // Reads a file that someone else may have put there, without letting it
-// hang or exhaust the process: it is opened without blocking (a FIFO or a
-// device answers at once), fstat must find a regular file of at most limit
-// bytes, and no more than limit bytes are read even if it grows meanwhile.
+// hang or exhaust the process: anything but a regular file is refused before
+// it is opened, it is opened without blocking (a FIFO or a device swapped in
+// meanwhile answers at once), fstat must find a regular file of at most
+// limit bytes, and no more than limit bytes are read even if it grows.
 // With follow_links false, a symbolic link at the path itself is refused.
 RegularFileRead read_regular_file(const std::string& path, std::size_t limit, bool follow_links);
 
