@@ -6,8 +6,14 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +37,7 @@
 #include "platform/xaml/ListView.h"
 #include "platform/xaml/Page.h"
 #include "platform/xaml/TextBlock.h"
+#include "platform/xaml/ToggleButton.h"
 #include "platform/xaml/VisualTreeHelper.h"
 #include "platform/xaml/WebView.h"
 #include "platform/xaml/Window.h"
@@ -96,6 +103,60 @@ std::shared_ptr<T> find_element(const xaml::DependencyObjectPtr& root) {
   for (std::int32_t i = 0; i < n; ++i)
     if (auto hit = find_element<T>(xaml::VisualTreeHelper::GetChild(root, i))) return hit;
   return nullptr;
+}
+
+// A widget's area as drawn inside an ancestor (so with what lies behind it).
+struct Area {
+  int width = 0;
+  int height = 0;
+  std::vector<guchar> pixels;  // premultiplied B, G, R, A in memory order (GDK_MEMORY_DEFAULT)
+  std::array<int, 3> rgb(int x, int y) const {
+    const auto* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    return {p[2], p[1], p[0]};
+  }
+};
+
+Area drawn_area(GtkWidget* ancestor, GtkWidget* widget) {
+  Area area;
+  graphene_rect_t bounds;
+  if (!gtk_widget_compute_bounds(widget, ancestor, &bounds)) return area;
+  GdkTexture* shot = snapshot_texture(ancestor);
+  if (!shot) return area;
+  const int full_width = gdk_texture_get_width(shot);
+  const int full_height = gdk_texture_get_height(shot);
+  std::vector<guchar> all(static_cast<std::size_t>(full_width) * full_height * 4);
+  gdk_texture_download(shot, all.data(), static_cast<gsize>(full_width) * 4);
+  g_object_unref(shot);
+  const int x0 = std::clamp(static_cast<int>(bounds.origin.x), 0, full_width);
+  const int y0 = std::clamp(static_cast<int>(bounds.origin.y), 0, full_height);
+  area.width = std::clamp(static_cast<int>(bounds.size.width), 0, full_width - x0);
+  area.height = std::clamp(static_cast<int>(bounds.size.height), 0, full_height - y0);
+  for (int y = 0; y < area.height; ++y) {
+    const auto* row = &all[(static_cast<std::size_t>(y0 + y) * full_width + x0) * 4];
+    area.pixels.insert(area.pixels.end(), row, row + static_cast<std::size_t>(area.width) * 4);
+  }
+  return area;
+}
+
+double luminance(const std::array<int, 3>& c) {
+  return (0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]) / 255.0;
+}
+
+// How far the drawn text of an area stands out from its background: the
+// largest difference in luminance between any pixel and the area's most
+// common colour (its background). 0 when nothing shows.
+double text_contrast(const Area& area) {
+  std::map<std::array<int, 3>, int> counts;
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x) ++counts[area.rgb(x, y)];
+  if (counts.empty()) return 0;
+  const auto background = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                          })->first;
+  double most = 0;
+  for (const auto& [colour, n] : counts)
+    most = std::max(most, std::fabs(luminance(colour) - luminance(background)));
+  return most;
 }
 
 class AppTest : public GuiTest {
@@ -424,6 +485,131 @@ TEST_F(AppTest, APromotionThatCannotConnectIsHidden) {
     pump_until([&] { return scan_done(); });
   });
 }
+
+TEST_F(AppTest, UnderADecimalCommaLocaleTheTintedControlsKeepTheirColours) {
+  // The window's style sheets are read as CSS: a number written with the
+  // locale's decimal comma would drop the colour it belongs to.
+  g_setenv("LC_ALL", "de_DE.UTF-8", TRUE);
+  if (!std::setlocale(LC_ALL, "")) {
+    g_unsetenv("LC_ALL");
+    std::setlocale(LC_ALL, "");
+    GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/install-deps.sh makes it)";
+  }
+  char decimal[16];
+  std::snprintf(decimal, sizeof decimal, "%.1f", 0.5);
+  ASSERT_STREQ(decimal, "0,5") << "the locale is not in effect";
+  run_app("https://promo.invalid/v2/", [&](GtkApplicationHost& host) {
+    ASSERT_NE(page(), nullptr);
+    ASSERT_TRUE(
+        pump_until([&] { return scan_done() && shown_items().size() == 4; }, std::chrono::seconds(30)));
+    pump_for(std::chrono::milliseconds(300));
+    GtkWidget* content = host.window()->content()->widget();
+    // The scan button's accent background (#1F6FB2), left of its caption.
+    const Area scan = drawn_area(content, widget_of(named<xaml::UIElement>("buttonScan")));
+    ASSERT_GT(scan.width, 20);
+    const auto accent = scan.rgb(scan.width / 12, scan.height / 2);
+    EXPECT_NEAR(accent[0], 0x1F, 3);
+    EXPECT_NEAR(accent[1], 0x6F, 3);
+    EXPECT_NEAR(accent[2], 0xB2, 3);
+    // A row's details toggle: 0088FF at alpha 64 over the row's white.
+    std::shared_ptr<xaml::ToggleButton> toggle;
+    for (const auto& row : list_node()->bound_rows()) {
+      std::function<void(const xaml::DependencyObjectPtr&)> find = [&](const xaml::DependencyObjectPtr& e) {
+        if (auto t = std::dynamic_pointer_cast<xaml::ToggleButton>(e);
+            t && !std::dynamic_pointer_cast<xaml::CheckBox>(e))
+          toggle = t;
+        for (std::int32_t i = 0; !toggle && i < xaml::VisualTreeHelper::GetChildrenCount(e); ++i)
+          find(xaml::VisualTreeHelper::GetChild(e, i));
+      };
+      find(row.container);
+      if (toggle) break;
+    }
+    ASSERT_NE(toggle, nullptr);
+    const Area tint = drawn_area(content, widget_of(toggle));
+    ASSERT_GT(tint.width, 4);
+    const auto corner = tint.rgb(3, tint.height / 2);
+    EXPECT_NEAR(corner[0], 191, 6);
+    EXPECT_NEAR(corner[1], 225, 6);
+    EXPECT_NEAR(corner[2], 255, 6);
+    GdkTexture* shot = snapshot_texture(GTK_WIDGET(host.gtk_window()));
+    if (shot) {
+      gdk_texture_save_to_png(shot, (artifact_dir() / "app-home-de_DE.png").c_str());
+      g_object_unref(shot);
+    }
+  });
+  g_unsetenv("LC_ALL");
+  std::setlocale(LC_ALL, "");
+}
+
+// The application under another GTK theme: the page keeps its own light look,
+// so its texts stay readable. The theme is set before GTK starts.
+class ThemedAppTest : public AppTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    g_setenv("GTK_THEME", GetParam(), TRUE);
+    AppTest::SetUp();
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    g_unsetenv("GTK_THEME");
+  }
+};
+
+TEST_P(ThemedAppTest, HelpTextFooterAndRowsStandOutFromTheirBackground) {
+  run_app("https://promo.invalid/v2/", [&](GtkApplicationHost& host) {
+    ASSERT_NE(page(), nullptr);
+    ASSERT_TRUE(
+        pump_until([&] { return scan_done() && shown_items().size() == 4; }, std::chrono::seconds(30)));
+    pump_for(std::chrono::milliseconds(300));
+    const std::string theme = GetParam();
+    if (theme.find("dark") != std::string::npos) {
+      // The theme is in effect: its own text colour (the window's) is light.
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      GdkRGBA themed{};
+      gtk_style_context_get_color(gtk_widget_get_style_context(GTK_WIDGET(host.gtk_window())), &themed);
+      G_GNUC_END_IGNORE_DEPRECATIONS
+      ASSERT_GT(themed.red + themed.green + themed.blue, 1.5f)
+          << "the theme " << theme << " is not in effect";
+    }
+    GtkWidget* content = host.window()->content()->widget();
+    std::string name = theme;
+    std::replace(name.begin(), name.end(), ':', '-');
+    auto save = [&](const std::string& what) {
+      GdkTexture* shot = snapshot_texture(GTK_WIDGET(host.gtk_window()));
+      if (!shot) return;
+      gdk_texture_save_to_png(shot, (artifact_dir() / ("app-" + what + "-" + name + ".png")).c_str());
+      g_object_unref(shot);
+    };
+    save("home");
+    EXPECT_GT(text_contrast(drawn_area(content, widget_of(named<xaml::UIElement>("textblockScan")))), 0.5);
+    for (const auto& item : shown_items()) {
+      for (const auto& row : list_node()->bound_rows()) {
+        if (row.item != item) continue;
+        EXPECT_GT(text_contrast(drawn_area(content, widget_of(row.container))), 0.5) << item->nametext();
+      }
+    }
+
+    activate_row(0);
+    ASSERT_TRUE(pump_until([&] { return shown_items().size() == 3; }));
+    pump_for(std::chrono::milliseconds(300));
+    save("folder");
+    // The footer: the folder's path and its total.
+    EXPECT_GT(text_contrast(drawn_area(content, widget_of(named<xaml::UIElement>("textFolderName")))), 0.5);
+    // The list below its rows is the page's white, not the theme's view colour.
+    GtkWidget* list = widget_of(named<xaml::UIElement>("vortaView"));
+    const Area below = drawn_area(content, list);
+    ASSERT_GT(below.height, 40);
+    EXPECT_GT(luminance(below.rgb(below.width / 2, below.height - 10)), 0.9);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemedAppTest,
+                         ::testing::Values("Adwaita:dark", "HighContrast:dark", "HighContrast"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string n = info.param;
+                           std::erase(n, ':');
+                           return n;
+                         });
 
 }  // namespace
 }  // namespace platform::gnome::testing

@@ -1,6 +1,9 @@
 #include "backends/gnome/PresenterStyle.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 namespace platform::gnome {
 
@@ -12,11 +15,16 @@ std::optional<GdkRGBA> PresenterStyle::color_of(const xaml::BrushPtr& brush) {
 }
 
 std::string PresenterStyle::css_color(const GdkRGBA& color) {
-  char text[64];
-  std::snprintf(text, sizeof text, "rgba(%d,%d,%d,%.3f)", static_cast<int>(color.red * 255 + 0.5f),
-                static_cast<int>(color.green * 255 + 0.5f), static_cast<int>(color.blue * 255 + 0.5f),
-                static_cast<double>(color.alpha));
-  return text;
+  // CSS reads numbers with a decimal point whatever the user's locale: no
+  // printf here, which would write "0,627" under a decimal-comma locale.
+  auto channel = [](float v) {
+    return std::to_string(static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)));
+  };
+  char alpha[32];
+  const double a = std::round(std::clamp(static_cast<double>(color.alpha), 0.0, 1.0) * 1000) / 1000;
+  const auto end = std::to_chars(alpha, alpha + sizeof alpha, a, std::chars_format::fixed, 3).ptr;
+  return "rgba(" + channel(color.red) + "," + channel(color.green) + "," + channel(color.blue) + "," +
+         std::string(alpha, end) + ")";
 }
 
 void PresenterStyle::apply(GtkWidget* widget, const std::string& declarations) {
