@@ -486,6 +486,43 @@ TEST_F(AppTest, APromotionThatCannotConnectIsHidden) {
   });
 }
 
+TEST_F(AppTest, AtTheSmallestWindowSizeTheHomeViewShowsItsFourRows) {
+  run_app("https://promo.invalid/v2/", [&](GtkApplicationHost& host) {
+    ASSERT_NE(page(), nullptr);
+    ASSERT_TRUE(
+        pump_until([&] { return scan_done() && shown_items().size() == 4; }, std::chrono::seconds(30)));
+    // The window as small as GTK lets it be.
+    GtkWindow* window = host.gtk_window();
+    gtk_window_set_default_size(window, 1, 1);
+    int min_height = 0;
+    gtk_widget_measure(GTK_WIDGET(window), GTK_ORIENTATION_VERTICAL, -1, &min_height, nullptr, nullptr,
+                       nullptr);
+    ASSERT_TRUE(pump_until([&] { return gtk_widget_get_height(GTK_WIDGET(window)) <= min_height + 1; }));
+    pump_for(std::chrono::milliseconds(300));
+    GdkTexture* shot = snapshot_texture(GTK_WIDGET(window));
+    if (shot) {
+      gdk_texture_save_to_png(shot, (artifact_dir() / "app-home-smallest.png").c_str());
+      g_object_unref(shot);
+    }
+    GtkWidget* list = widget_of(named<xaml::UIElement>("vortaView"));
+    const int shown_height = gtk_widget_get_height(list);
+    const auto items = shown_items();
+    ASSERT_EQ(items.size(), 4u);
+    for (const auto& item : items) {
+      bool seen = false;
+      for (const auto& row : list_node()->bound_rows()) {
+        if (row.item != item) continue;
+        graphene_rect_t bounds;
+        ASSERT_TRUE(gtk_widget_compute_bounds(widget_of(row.container), list, &bounds));
+        EXPECT_GE(bounds.origin.y, 0) << item->nametext();
+        EXPECT_LE(bounds.origin.y + bounds.size.height, shown_height + 0.5) << item->nametext();
+        seen = true;
+      }
+      EXPECT_TRUE(seen) << item->nametext() << " has no row";
+    }
+  });
+}
+
 TEST_F(AppTest, UnderADecimalCommaLocaleTheTintedControlsKeepTheirColours) {
   // The window's style sheets are read as CSS: a number written with the
   // locale's decimal comma would drop the colour it belongs to.
