@@ -28,18 +28,31 @@ std::string PresenterStyle::css_color(const GdkRGBA& color) {
 }
 
 void PresenterStyle::apply(GtkWidget* widget, const std::string& declarations) {
-  if (declarations == applied_) return;
-  applied_ = declarations;
+  apply_rules(widget, declarations.empty() ? std::string() : "* { " + declarations + " }");
+}
+
+namespace {
+
+void add_provider(GtkWidget* widget, GtkStyleProvider* provider, bool inner) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  GtkStyleContext* context = gtk_widget_get_style_context(widget);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), provider,
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  if (!inner) return;
+  for (GtkWidget* c = gtk_widget_get_first_child(widget); c; c = gtk_widget_get_next_sibling(c))
+    add_provider(c, provider, true);
+}
+
+}  // namespace
+
+void PresenterStyle::apply_rules(GtkWidget* widget, const std::string& rules, bool inner) {
+  if (rules == applied_) return;
+  applied_ = rules;
   if (!provider_) {
     provider_.reset(gtk_css_provider_new());
-    gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(provider_.get()),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    add_provider(widget, GTK_STYLE_PROVIDER(provider_.get()), inner);
   }
-  G_GNUC_END_IGNORE_DEPRECATIONS
-  const std::string css = declarations.empty() ? std::string() : "* { " + declarations + " }";
-  gtk_css_provider_load_from_data(provider_.get(), css.c_str(), -1);
+  gtk_css_provider_load_from_data(provider_.get(), rules.c_str(), -1);
 }
 
 }  // namespace platform::gnome
