@@ -70,21 +70,15 @@ vortaItem::vortaItem() {
 
 // ---- change notification ----
 
-platform::foundation::event_token vortaItem::PropertyChanged(
-    const platform::foundation::PropertyChangedEventHandler& handler) {
-  return _propertyChanged.add(handler);
-}
-
-void vortaItem::PropertyChanged(platform::foundation::event_token token) {
-  _propertyChanged.remove(token);
-}
+// (The accessors of PropertyChanged are in vortaItemTotals.cpp: they keep
+// the registry of subscribed items.)
 
 void vortaItem::OnPropertyChanged(const PropertyChangedEventArgs& e) {
   _propertyChanged(static_cast<platform::foundation::Object*>(this), e);
 }
 
 void vortaItem::raise(const char* name) {
-  if (!_live || _propertyChanged.empty()) return;
+  if (!_live || !hasSubscribers()) return;
   OnPropertyChanged(PropertyChangedEventArgs(name));
 }
 
@@ -96,13 +90,15 @@ void vortaItem::raiseNine() {
 
 // ---- stored properties ----
 
-void vortaItem::Items(vortaItemListPtr items) {
-  _items = std::move(items);
-}
+// (The Items setter is in vortaItemTotals.cpp: it attaches the list's hook.)
 
 void vortaItem::live(bool value) {
-  _live = value;
-  if (value) raiseNine();
+  if (!value) {
+    pauseNotifications();
+    return;
+  }
+  _live = true;
+  raiseNine();
 }
 
 void vortaItem::scanned(bool value) {
@@ -166,7 +162,7 @@ platform::xaml::BitmapImagePtr vortaItem::ImgSource() const {
 void vortaItem::ImgSource(platform::xaml::BitmapImagePtr value) {
   _imgSource = std::move(value);
   // Raised whether or not the item is live.
-  if (!_propertyChanged.empty()) OnPropertyChanged(PropertyChangedEventArgs("ImgSource"));
+  if (hasSubscribers()) OnPropertyChanged(PropertyChangedEventArgs("ImgSource"));
 }
 
 void vortaItem::exttext(Text value) {
@@ -197,8 +193,19 @@ void vortaItem::checkboxvisibility(Visibility value) {
 void vortaItem::size(std::uint64_t value) {
   const std::uint64_t old = _size;
   if (old == value) return;
-  if (auto p = parent.lock()) p->size(p->_size - old + value);  // modulo 2^64
+  if (auto p = parent.lock()) {
+    if (_inList) {
+      p->_childSum += value - old;
+      noteOrder(*p);
+    }
+    p->size(p->_size - old + value);  // modulo 2^64
+  }
   _size = value;
+  noteBalance();
+  raiseSize();
+}
+
+void vortaItem::raiseSize() {
   raise("size");
   raise("displaysize");
   raise("sizetext");
@@ -326,26 +333,29 @@ std::uint8_t vortaItem::safeIntToByte(std::int32_t value) {
 
 // ---- operations ----
 
-void vortaItem::updateSize() {
+// The step-by-step forms of updateSize and updateParentSize; the public
+// operations (vortaItemTotals.cpp) take them where their shortcuts could
+// differ.
+void vortaItem::walkUpdateSize() {
   // Hold the list for the walk, and re-read its size at every step, so that
   // a list changed or replaced meanwhile can never be walked out of range.
   const vortaItemListPtr items = _items;
   if (!items || items->empty()) return;
-  _live = false;
+  pauseNotifications();
   size(0);
   for (std::uint32_t i = 0; i < items->Size(); ++i) {
     const vortaItemPtr child = items->GetAt(i);
     if (!child) continue;
-    child->updateSize();
+    child->walkUpdateSize();
     size(child->_size + _size);
   }
   live(true);
 }
 
-void vortaItem::updateParentSize() {
+void vortaItem::walkUpdateParentSize() {
   const vortaItemPtr p = parent.lock();
   if (!p) return;
-  _live = false;
+  pauseNotifications();
   p->size(0);
   if (const vortaItemListPtr siblings = p->_items) {
     for (std::uint32_t i = 0; i < siblings->Size(); ++i) {
@@ -353,7 +363,7 @@ void vortaItem::updateParentSize() {
       if (sibling) p->size(p->_size + sibling->_size);
     }
   }
-  p->updateParentSize();
+  p->walkUpdateParentSize();
   live(true);
 }
 
