@@ -36,6 +36,7 @@
 #include "platform/xaml/Frame.h"
 #include "platform/xaml/ListView.h"
 #include "platform/xaml/Page.h"
+#include "platform/xaml/SolidColorBrush.h"
 #include "platform/xaml/TextBlock.h"
 #include "platform/xaml/ToggleButton.h"
 #include "platform/xaml/VisualTreeHelper.h"
@@ -304,6 +305,19 @@ TEST_F(AppTest, AUserScansStepsInTicksDeletesAndGoesBackHome) {
       EXPECT_EQ(labels[1], item->sizetext());
       EXPECT_FALSE(labels[1].empty());
     }
+    // The library rows were bound once their scans had given them their
+    // folders: bold, black names (the free space stays olive, in normal weight).
+    for (std::size_t i = 0; i < home.size(); ++i) {
+      std::shared_ptr<xaml::TextBlock> name;
+      for (const auto& row : list_node()->bound_rows())
+        if (row.item == home[i]) name = find_element<xaml::TextBlock>(row.container);
+      ASSERT_NE(name, nullptr) << i;
+      const bool folder = i < 3;
+      EXPECT_EQ(name->FontWeight().Weight, folder ? 700 : 400) << home[i]->nametext();
+      auto colour = std::dynamic_pointer_cast<xaml::SolidColorBrush>(name->Foreground());
+      ASSERT_NE(colour, nullptr);
+      EXPECT_EQ(colour->color().ToUint32(), folder ? 0xFF000000u : 0xFF556B2Fu) << home[i]->nametext();
+    }
     GdkTexture* shot = snapshot_texture(GTK_WIDGET(host.gtk_window()));
     ASSERT_NE(shot, nullptr);
     EXPECT_TRUE(gdk_texture_save_to_png(shot, (artifact_dir() / "app-home.png").c_str()));
@@ -402,8 +416,10 @@ TEST_F(AppTest, TheListFollowsTheScanOfThousandsOfFilesRowForRow) {
         ASSERT_TRUE(
             pump_until([&] { return scan_done() && shown_items().size() == 4; }, std::chrono::seconds(30)));
         auto list = named<xaml::ListView>("vortaView");
-        // The list as the page sees it against the list GTK shows, many times while the scan runs.
+        // The list as the page sees it against the list GTK shows, many times while the scan runs
+        // (whenever the page's changes have all reached GTK).
         auto same = [&] {
+          if (presenter_list_model_pending(list_node()->model())) return true;
           const auto shown = shown_items();
           if (shown.size() != list->Items().Size()) return false;
           for (std::uint32_t i = 0; i < shown.size(); ++i)

@@ -39,6 +39,7 @@ PresenterListNode::PresenterListNode(const xaml::ListViewPtr& list) : PresenterN
   GtkWidget* window = gtk_scrolled_window_new();
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(window), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
   model_.reset(presenter_list_model_new(list_->Items().View()));
+  presenter_list_model_on_flushed(model_.get(), on_flushed, this);
   factory_.reset(gtk_signal_list_item_factory_new());
   g_signal_connect(factory_.get(), "setup", G_CALLBACK(on_setup), this);
   g_signal_connect(factory_.get(), "bind", G_CALLBACK(on_bind), this);
@@ -70,6 +71,7 @@ PresenterListNode::~PresenterListNode() {
   // From here GTK tears the rows down on its own; nothing calls back into this node.
   g_signal_handlers_disconnect_by_data(factory_.get(), this);
   g_signal_handlers_disconnect_by_data(list_view_, this);
+  presenter_list_model_on_flushed(model_.get(), nullptr, nullptr);
   presenter_list_model_set_source(model_.get(), nullptr);
   if (clear_source_) g_source_remove(clear_source_);
   unbound_.clear();
@@ -111,11 +113,30 @@ void PresenterListNode::scroll_into_view() {
   if (!last) return;
   const auto [index, alignment] = *last;
   if (index == 0) {
-    if (scroll_) scroll_->scroll_to(0);
+    // To the top, and still at the top once the changes that the list has
+    // made so far reach GTK (a row that comes in above the first one would
+    // otherwise push the view down).
+    to_top_ = true;
+    if (!presenter_list_model_pending(model_.get())) scroll_to_top();
     return;
   }
+  // A position of the list: GTK must see the list as it is now.
+  presenter_list_model_flush(model_.get());
+  to_top_ = false;
   gtk_widget_activate_action(list_view_, "list.scroll-to-item", "u", static_cast<guint>(index));
   (void)alignment;
+}
+
+void PresenterListNode::scroll_to_top() {
+  to_top_ = false;
+  if (g_list_model_get_n_items(G_LIST_MODEL(model_.get())) > 0)
+    gtk_widget_activate_action(list_view_, "list.scroll-to-item", "u", 0u);
+  if (scroll_) scroll_->scroll_to(0);
+}
+
+void PresenterListNode::on_flushed(gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
+  if (self->to_top_) self->scroll_to_top();
 }
 
 void PresenterListNode::on_setup(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
@@ -132,8 +153,7 @@ void PresenterListNode::on_setup(GtkSignalListItemFactory*, GtkListItem* item, g
   self->items_.insert(item);
 }
 
-void PresenterListNode::on_bind(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
-  auto* self = static_cast<PresenterListNode*>(data);
+void PresenterListNode::on_bind(GtkSignalListItemFactory*, GtkListItem* item, gpointer) {
   auto* row = static_cast<Row*>(g_object_get_data(G_OBJECT(item), kRowKey));
   if (!row || !row->container) return;
   auto* held = PRESENTER_ITEM(gtk_list_item_get_item(item));
@@ -142,12 +162,11 @@ void PresenterListNode::on_bind(GtkSignalListItemFactory*, GtkListItem* item, gp
   // GTK (4.8) unbinds and binds a row again when only its position changed:
   // the same item keeps its elements as they are.
   if (object && object == row->item) return;
-  const guint position = gtk_list_item_get_position(item);
+  // The row shows the item GTK gave it: the model may announce a burst of
+  // changes after the list has made them all, so a position GTK binds may
+  // not be the item's position in the list at this moment.
   guarded([&] {
-    self->list_->PrepareContainer(row->container, position);
-    // The list and the model agree on every position; should they not, the
-    // row shows the item GTK gave it.
-    if (row->container->DataContext() != object) row->container->DataContext(object);
+    row->container->DataContext(object);
     row->item = object;
   });
 }

@@ -53,6 +53,8 @@ class PresenterListNode final : public PresenterNode {
   static gboolean clear_unbound(gpointer self);
   void follow_source();
   void scroll_into_view();
+  void scroll_to_top();
+  static void on_flushed(gpointer self);
 
   std::shared_ptr<xaml::ListView> list_;
   GtkWidget* list_view_;
@@ -63,6 +65,9 @@ class PresenterListNode final : public PresenterNode {
   std::unordered_set<GtkListItem*> items_;
   std::vector<GObjectPtr<GtkListItem>> unbound_;  // rows unbound since the last idle
   guint clear_source_ = 0;
+  // The list asked to be at its top; holds until the model's pending
+  // changes have reached GTK.
+  bool to_top_ = false;
 };
 
 }  // namespace platform::gnome
