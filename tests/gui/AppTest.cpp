@@ -261,6 +261,48 @@ class AppTest : public GuiTest {
       if (row.item == item) return widget_of(find_element<xaml::CheckBox>(row.container));
     return nullptr;
   }
+  // A folder of many files of different sizes (1 KB to about 3 MB, sparse)
+  // and a few subfolders of 50 files each.
+  static void make_big_folder(const fs::path& folder, int files, int subfolders) {
+    for (int i = 0; i < files; ++i) {
+      const fs::path f = folder / ("f" + std::to_string(i) + ".bin");
+      fs::create_directories(f.parent_path());
+      std::ofstream(f).close();
+      fs::resize_file(f, 1000 + static_cast<std::uintmax_t>(i * 7919 % files) * 1500);
+    }
+    for (int d = 0; d < subfolders; ++d) {
+      for (int i = 0; i < 50; ++i) {
+        const fs::path f = folder / ("d" + std::to_string(d)) / ("g" + std::to_string(i));
+        fs::create_directories(f.parent_path());
+        std::ofstream(f).close();
+        fs::resize_file(f, static_cast<std::uintmax_t>(1 + d * 50 + i) * 20000);
+      }
+    }
+  }
+  GtkAdjustment* list_scroll() {
+    return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(list_node()->widget()));
+  }
+  // The items of the rows within the list's view, top first.
+  std::vector<std::shared_ptr<vortaItem>> items_in_view() {
+    GtkWidget* view = list_node()->widget();
+    const double height = gtk_widget_get_height(view);
+    std::vector<std::pair<double, std::shared_ptr<vortaItem>>> found;
+    for (const auto& row : list_node()->bound_rows()) {
+      graphene_rect_t b;
+      if (!gtk_widget_compute_bounds(widget_of(row.container), view, &b)) continue;
+      if (b.origin.y + b.size.height > 2 && b.origin.y < height - 2)
+        found.emplace_back(b.origin.y, std::dynamic_pointer_cast<vortaItem>(row.item));
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::shared_ptr<vortaItem>> out;
+    for (auto& f : found) out.push_back(f.second);
+    return out;
+  }
+  std::shared_ptr<vortaItem> top_item() {
+    const auto shown = items_in_view();
+    return shown.empty() ? nullptr : shown.front();
+  }
+
   bool scan_done() {
     auto cancel = named<xaml::UIElement>("buttonCancel");
     return cancel && cancel->Visibility() == xaml::Visibility::Collapsed;
@@ -458,6 +500,88 @@ TEST_F(AppTest, TheListFollowsTheScanOfThousandsOfFilesRowForRow) {
       },
       picked.string());
   EXPECT_EQ(made, 1500);
+}
+
+TEST_F(AppTest, AListAtItsTopStaysAtItsTopDuringTheWholeScan) {
+  const fs::path picked = root / "picked";
+  make_big_folder(picked, 2000, 4);
+  run_app(
+      "https://promo.invalid/v2/",
+      [&](GtkApplicationHost&) {
+        ASSERT_NE(page(), nullptr);
+        ASSERT_TRUE(
+            pump_until([&] { return scan_done() && shown_items().size() == 4; }, std::chrono::seconds(30)));
+        auto list = named<xaml::ListView>("vortaView");
+        click("buttonScan");
+        ASSERT_TRUE(pump_until([&] { return !scan_done(); }));
+        double highest = 0;
+        int samples = 0;
+        ASSERT_TRUE(pump_until(
+            [&] {
+              if (!presenter_list_model_pending(list_node()->model())) {
+                highest = std::max(highest, gtk_adjustment_get_value(list_scroll()));
+                ++samples;
+              }
+              return scan_done();
+            },
+            std::chrono::seconds(240)));
+        pump_for(std::chrono::milliseconds(300));
+        EXPECT_GT(samples, 200);
+        EXPECT_LT(highest, 5.0) << "the list left its top during the scan";
+        EXPECT_LT(gtk_adjustment_get_value(list_scroll()), 5.0);
+        EXPECT_LT(list->ScrollHost()->VerticalOffset(), 5.0);
+        // The largest item is the first row on screen.
+        const auto shown = shown_items();
+        ASSERT_EQ(shown.size(), 2004u);
+        EXPECT_EQ(top_item(), shown[0]);
+      },
+      picked.string());
+}
+
+TEST_F(AppTest, AListTheUserScrolledStaysWhereTheUserLeftIt) {
+  const fs::path picked = root / "picked";
+  make_big_folder(picked, 2000, 4);
+  run_app(
+      "https://promo.invalid/v2/",
+      [&](GtkApplicationHost&) {
+        ASSERT_NE(page(), nullptr);
+        ASSERT_TRUE(
+            pump_until([&] { return scan_done() && shown_items().size() == 4; }, std::chrono::seconds(30)));
+        auto list = named<xaml::ListView>("vortaView");
+        click("buttonScan");
+        // Half way through the files, the user scrolls down a good way.
+        ASSERT_TRUE(pump_until([&] { return shown_items().size() >= 800 || scan_done(); },
+                               std::chrono::seconds(240)));
+        ASSERT_FALSE(scan_done()) << "the scan ended before the user could scroll";
+        GtkAdjustment* v = list_scroll();
+        gtk_adjustment_set_value(v, 3000);
+        pump_for(std::chrono::milliseconds(100));
+        const auto left_at = items_in_view();
+        ASSERT_GT(left_at.size(), 3u);
+        double lowest = gtk_adjustment_get_value(v);
+        double from_bottom = 1e9;
+        ASSERT_TRUE(pump_until(
+            [&] {
+              if (!presenter_list_model_pending(list_node()->model())) {
+                lowest = std::min(lowest, gtk_adjustment_get_value(v));
+                from_bottom =
+                    std::min(from_bottom, gtk_adjustment_get_upper(v) - gtk_adjustment_get_page_size(v) -
+                                              gtk_adjustment_get_value(v));
+              }
+              return scan_done();
+            },
+            std::chrono::seconds(240)));
+        pump_for(std::chrono::milliseconds(300));
+        EXPECT_GT(lowest, 1000.0) << "the list went back to its top";
+        EXPECT_GT(from_bottom, 1000.0) << "the list went to its bottom";
+        EXPECT_GT(list->ScrollHost()->VerticalOffset(), 5.0);
+        // Rows the user looked at are still in view (the scan went on inserting rows around them).
+        const auto now = items_in_view();
+        std::size_t kept = 0;
+        for (const auto& item : left_at) kept += std::count(now.begin(), now.end(), item);
+        EXPECT_GT(kept, 0u) << "none of the " << left_at.size() << " rows in view is there any more";
+      },
+      picked.string());
 }
 
 TEST_F(AppTest, ThePromotionLoadsItsLinksGoOutAndAFailedOneHides) {
