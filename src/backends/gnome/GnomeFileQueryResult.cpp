@@ -49,12 +49,14 @@ Files GnomeFileQueryResult::page(Terms& terms, ListingJob& listing, std::uint32_
   if (start >= total) return files;
   const std::size_t end = std::min<std::size_t>(total, static_cast<std::size_t>(start) + count);
   files.reserve(end - start);
+  if (!terms.folder || terms.folder->node != listing.node())
+    terms.folder =
+        std::make_shared<const ListedFolder>(ListedFolder{terms.context, terms.folder_path, listing.node()});
   for (std::size_t k = start; k < end; ++k) {
     const auto& e = entries[terms.types.empty() ? k : terms.selected[k]];
     std::optional<std::uint64_t> size;
     if (e.stat_error == 0) size = e.size;
-    files.push_back(std::make_shared<GnomeStorageFile>(terms.context, join_path(terms.folder_path, e.name),
-                                                       e.display.empty() ? e.name : e.display, size));
+    files.push_back(std::make_shared<GnomeStorageFile>(terms.folder, e.name, size, e.identity));
   }
   return files;
 }

@@ -26,45 +26,98 @@ std::string file_type_of(const std::string& name) {
   return name.substr(dot);
 }
 
-GnomeStorageFile::GnomeStorageFile(StorageContextRef context, std::string path, std::string name,
-                                   std::optional<std::uint64_t> size)
-    : context_(std::move(context)), path_(std::move(path)), name_(std::move(name)), size_(size) {}
+namespace {
+
+// The folder a bare path names its file in.
+FolderNodePtr folder_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return FolderNode::root(".");
+  return FolderNode::root(slash == 0 ? "/" : path.substr(0, slash));
+}
+
+}  // namespace
+
+struct GnomeStorageFile::Types {
+  std::string content_type;
+  std::optional<std::string> description;
+};
+
+GnomeStorageFile::GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::string file_name,
+                                   std::optional<std::uint64_t> size, FileIdentity identity)
+    : folder_(std::move(folder)),
+      file_name_(std::move(file_name)),
+      size_(size.value_or(0)),
+      identity_(identity),
+      size_known_(size.has_value()) {}
+
+GnomeStorageFile::~GnomeStorageFile() = default;
+
+std::shared_ptr<GnomeStorageFile> GnomeStorageFile::for_path(StorageContextRef context,
+                                                             const std::string& path,
+                                                             std::optional<std::uint64_t> size) {
+  const std::size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  auto listed =
+      std::make_shared<const ListedFolder>(ListedFolder{std::move(context), folder, folder_of(path)});
+  return std::make_shared<GnomeStorageFile>(std::move(listed), std::move(name), size);
+}
+
+std::string GnomeStorageFile::Path() const {
+  return join_path(folder_->path, file_name_);
+}
+
+std::string GnomeStorageFile::Name() const {
+  return is_readable_name(file_name_) ? file_name_ : display_file_name(file_name_);
+}
 
 std::string GnomeStorageFile::DisplayName() const {
-  const std::string type = file_type_of(name_);
-  if (type.empty()) return name_;
-  return name_.substr(0, name_.size() - type.size());
+  std::string name = Name();
+  const std::string type = file_type_of(name);
+  if (!type.empty()) name.resize(name.size() - type.size());
+  return name;
 }
 
 std::string GnomeStorageFile::FileType() const {
-  return file_type_of(name_);
+  return file_type_of(Name());
+}
+
+std::optional<std::uint64_t> GnomeStorageFile::listed_size() const {
+  if (!size_known_) return std::nullopt;
+  return size_;
+}
+
+const GnomeStorageFile::Types& GnomeStorageFile::types() const {
+  if (!types_) types_ = std::make_unique<Types>(Types{guess_content_type(Name()), std::nullopt});
+  return *types_;
 }
 
 std::string GnomeStorageFile::ContentType() const {
-  if (!content_type_) content_type_ = guess_content_type(name_);
-  return *content_type_;
+  return types().content_type;
 }
 
 std::string GnomeStorageFile::DisplayType() const {
   // Looked up when first asked for: the content-type database is slow to consult.
-  if (!display_type_) display_type_ = describe_content_type(ContentType());
-  return *display_type_;
+  const Types& t = types();
+  if (!t.description) types_->description = describe_content_type(t.content_type);
+  return *types_->description;
 }
 
 storage::StorageItemContentPropertiesPtr GnomeStorageFile::Properties() {
-  if (!properties_) properties_ = std::make_shared<GnomeFileProperties>(context_, path_, size_);
-  return properties_;
+  // The store is this object: it shares the file's ownership.
+  return storage::StorageItemContentPropertiesPtr(shared_from_this(),
+                                                  static_cast<storage::StorageItemContentProperties*>(this));
 }
 
 IAsyncOperation<storage::BasicPropertiesPtr> GnomeStorageFile::GetBasicPropertiesAsync() {
   return run_on_worker<storage::BasicPropertiesPtr>(
-      context_, [path = path_]() -> storage::BasicPropertiesPtr {
-        return std::make_shared<GnomeBasicProperties>(ItemStat::read(path));
+      folder_->context, [path = Path(), where = location()]() -> storage::BasicPropertiesPtr {
+        return std::make_shared<GnomeBasicProperties>(ItemStat::read(where, path));
       });
 }
 
 foundation::IAsyncAction GnomeStorageFile::DeleteAsync(storage::StorageDeleteOption option) {
-  return delete_item(context_, path_, option);
+  return delete_item(folder_->context, Path(), option, location());
 }
 
 IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledImageAsThumbnailAsync(
@@ -75,29 +128,27 @@ IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledIma
   if ((bits & static_cast<std::uint32_t>(storage::ThumbnailOptions::ReturnOnlyIfCached)) != 0 ||
       ContentType().rfind("image/", 0) != 0)
     return foundation::completed_operation<Result>(nullptr);
-  return run_on_worker<Result>(context_, [path = path_, requested_size]() -> Result {
-    auto png = make_thumbnail(path, requested_size);
-    if (!png) return nullptr;
-    return std::make_shared<MemoryStream>(std::move(*png), "image/png");
-  });
+  return run_on_worker<Result>(folder_->context,
+                               [path = Path(), where = location(), requested_size]() -> Result {
+                                 auto png = make_thumbnail(where, path, requested_size);
+                                 if (!png) return nullptr;
+                                 return std::make_shared<MemoryStream>(std::move(*png), "image/png");
+                               });
 }
 
 IAsyncOperation<storage::IRandomAccessStreamPtr> GnomeStorageFile::OpenReadAsync() {
   using Result = storage::IRandomAccessStreamPtr;
-  return run_on_worker<Result>(
-      context_, [weak = context_, path = path_, content_type = ContentType()]() mutable -> Result {
-        // Non-blocking, so that a named pipe posing as a file cannot hold a worker.
-        UniqueFd fd = open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-        if (!fd) throw errno_error(errno, path);
-        struct stat st {};
-        if (::fstat(fd.get(), &st) != 0) throw errno_error(errno, path);
-        if (!S_ISREG(st.st_mode))
-          throw foundation::PlatformError(foundation::ErrorCode::NotSupported,
-                                          "Not a regular file: " + display_path(path));
-        return std::make_shared<PosixFileStream>(std::move(weak), path, std::move(fd),
-                                                 static_cast<std::uint64_t>(st.st_size),
-                                                 std::move(content_type));
-      });
+  return run_on_worker<Result>(folder_->context,
+                               [weak = folder_->context, path = Path(), where = location(),
+                                content_type = ContentType()]() mutable -> Result {
+                                 // Never through a link, never blocking: a named pipe posing as a file cannot
+                                 // hold a worker.
+                                 struct stat st {};
+                                 UniqueFd fd = open_regular_file(where, path, st);
+                                 return std::make_shared<PosixFileStream>(
+                                     std::move(weak), path, std::move(fd),
+                                     static_cast<std::uint64_t>(st.st_size), std::move(content_type));
+                               });
 }
 
 }  // namespace platform::gnome

@@ -82,10 +82,16 @@ void BindingExpression::Attach(const foundation::ObjectPtr& source) {
   auto* notifier = dynamic_cast<foundation::INotifyPropertyChanged*>(source.get());
   if (!notifier) return;
   std::weak_ptr<BindingExpression> weak = weak_from_this();
-  token_ =
-      notifier->PropertyChanged([weak](foundation::Object*, const foundation::PropertyChangedEventArgs& e) {
-        if (auto self = weak.lock()) self->OnSourceChanged(e.PropertyName());
-      });
+  // A source raises many names and each binding follows one: the name is
+  // looked at before the binding is reached.
+  std::string followed = path_.empty() ? std::string() : path_.front();
+  const bool follows_one = !path_.empty();
+  token_ = notifier->PropertyChanged([weak, followed = std::move(followed), follows_one](
+                                         foundation::Object*, const foundation::PropertyChangedEventArgs& e) {
+    const std::string& name = e.PropertyName();
+    if (!name.empty() && (!follows_one || name != followed)) return;
+    if (auto self = weak.lock()) self->OnSourceChanged(name);
+  });
 }
 
 void BindingExpression::Detach() {
