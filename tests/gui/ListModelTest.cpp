@@ -268,6 +268,15 @@ TEST_F(ListViewTest, RowsAreBuiltForTheViewAndBoundToTheirItems) {
   EXPECT_LT(node->rows_set_up(), 500u);
   EXPECT_EQ(static_cast<std::size_t>(built), node->rows_set_up());
   EXPECT_EQ(g_list_model_get_n_items(G_LIST_MODEL(node->model())), 3000u);
+  // Only the rows on screen (20 pixels each in 400) give their elements an item.
+  ASSERT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
+  EXPECT_LE(node->bound_rows().size(), 400u / 20 + 2);
+  EXPECT_GT(node->rows_set_up(), node->bound_rows().size());
+  for (const auto& row : node->rows()) {
+    if (!row.shown) {
+      EXPECT_EQ(row.container->DataContext(), nullptr);
+    }
+  }
 
   std::mt19937 random(3);
   for (int step = 0; step < 2000; ++step) {
@@ -282,7 +291,18 @@ TEST_F(ListViewTest, RowsAreBuiltForTheViewAndBoundToTheirItems) {
   }
   pump_for(std::chrono::milliseconds(100));
   EXPECT_EQ(items_of(G_LIST_MODEL(node->model())), items_of(*items));
-  EXPECT_TRUE(rows_match());
+  EXPECT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
+
+  // Scrolled down, other rows show their items; the rows that left hold none.
+  GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(node->widget()));
+  gtk_adjustment_set_value(v, 20 * 1000);
+  EXPECT_TRUE(pump_until([&] {
+    const auto rows = node->bound_rows();
+    bool below = !rows.empty();
+    for (const auto& row : rows) below = below && row.position >= 500;
+    return rows_match() && below;
+  })) << rows_match().message();
+  EXPECT_LE(node->bound_rows().size(), 400u / 20 + 2);
 
   // Rows that GTK let go of show no item any more.
   items->Clear();

@@ -16,16 +16,22 @@ struct PresenterListNode::Row {
   std::weak_ptr<xaml::ListView> list;
   xaml::ListViewItemPtr container;
   PresenterNodePtr node;
-  // The item the row's elements show (kept over an unbind that GTK follows
-  // at once with a bind of the same item), and whether GTK has it bound.
+  // The item GTK gave the row (kept over an unbind that GTK follows at once
+  // with a bind of the same item), and whether GTK has it bound.
   foundation::ObjectPtr item;
   bool bound = false;
+  // Whether the row's elements show the item: only while the row is on
+  // screen. Off screen the row keeps the height it had (pinned).
+  bool shown = false;
+  bool pinned = false;
+
+  GtkWidget* widget() const { return node ? node->widget() : nullptr; }
 
   ~Row() {
     node.reset();
     if (auto l = list.lock(); l && container) {
       guarded([&] {
-        if (item) l->ClearContainer(container);
+        if (shown) l->ClearContainer(container);
         l->ReleaseContainer(container);
       });
     }
@@ -50,6 +56,8 @@ PresenterListNode::PresenterListNode(const xaml::ListViewPtr& list) : PresenterN
   list_view_ = gtk_list_view_new(selection, GTK_LIST_ITEM_FACTORY(g_object_ref(factory_.get())));
   gtk_list_view_set_single_click_activate(GTK_LIST_VIEW(list_view_), TRUE);
   g_signal_connect(list_view_, "activate", G_CALLBACK(on_activate), this);
+  g_signal_connect(list_view_, "realize", G_CALLBACK(on_realize), this);
+  g_signal_connect(list_view_, "unrealize", G_CALLBACK(on_unrealize), this);
   gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(window), list_view_);
   set_widget(window);
 
@@ -71,6 +79,7 @@ PresenterListNode::~PresenterListNode() {
   // From here GTK tears the rows down on its own; nothing calls back into this node.
   g_signal_handlers_disconnect_by_data(factory_.get(), this);
   g_signal_handlers_disconnect_by_data(list_view_, this);
+  stop_passes();
   presenter_list_model_on_flushed(model_.get(), nullptr, nullptr);
   presenter_list_model_set_source(model_.get(), nullptr);
   if (clear_source_) g_source_remove(clear_source_);
@@ -85,14 +94,14 @@ std::vector<PresenterListNode::BoundRow> PresenterListNode::rows() const {
     if (!row || !row->container) continue;
     auto* held = PRESENTER_ITEM(gtk_list_item_get_item(item));
     out.push_back({gtk_list_item_get_position(item), held ? presenter_item_object(held) : nullptr,
-                   row->container->DataContext(), row->container, row->bound});
+                   row->container->DataContext(), row->container, row->bound, row->shown});
   }
   return out;
 }
 
 std::vector<PresenterListNode::BoundRow> PresenterListNode::bound_rows() const {
   auto out = rows();
-  std::erase_if(out, [](const BoundRow& r) { return !r.bound; });
+  std::erase_if(out, [](const BoundRow& r) { return !r.bound || !r.shown; });
   return out;
 }
 
@@ -153,7 +162,8 @@ void PresenterListNode::on_setup(GtkSignalListItemFactory*, GtkListItem* item, g
   self->items_.insert(item);
 }
 
-void PresenterListNode::on_bind(GtkSignalListItemFactory*, GtkListItem* item, gpointer) {
+void PresenterListNode::on_bind(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
   auto* row = static_cast<Row*>(g_object_get_data(G_OBJECT(item), kRowKey));
   if (!row || !row->container) return;
   auto* held = PRESENTER_ITEM(gtk_list_item_get_item(item));
@@ -164,11 +174,12 @@ void PresenterListNode::on_bind(GtkSignalListItemFactory*, GtkListItem* item, gp
   if (object && object == row->item) return;
   // The row shows the item GTK gave it: the model may announce a burst of
   // changes after the list has made them all, so a position GTK binds may
-  // not be the item's position in the list at this moment.
-  guarded([&] {
-    row->container->DataContext(object);
-    row->item = object;
-  });
+  // not be the item's position in the list at this moment. A row on screen
+  // shows its new item at once; any other waits for the next layout to put
+  // it on screen.
+  row->item = object;
+  if (row->shown) guarded([&] { row->container->DataContext(object); });
+  self->queue_pass();
 }
 
 void PresenterListNode::on_unbind(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
@@ -189,9 +200,75 @@ gboolean PresenterListNode::clear_unbound(gpointer data) {
     auto* row = static_cast<Row*>(g_object_get_data(G_OBJECT(item.get()), kRowKey));
     if (!row || row->bound || !row->item) continue;
     row->item = nullptr;
-    guarded([&] { self->list_->ClearContainer(row->container); });
+    if (row->shown) {
+      row->shown = false;
+      guarded([&] { self->list_->ClearContainer(row->container); });
+    }
   }
   return G_SOURCE_REMOVE;
+}
+
+void PresenterListNode::queue_pass() {
+  if (gtk_widget_get_mapped(list_view_)) gtk_widget_queue_allocate(list_view_);
+}
+
+void PresenterListNode::on_realize(GtkWidget* widget, gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
+  self->stop_passes();
+  // After GTK's own layout of the frame, which has placed the rows.
+  self->frame_clock_ = ref_object(gtk_widget_get_frame_clock(widget));
+  if (self->frame_clock_)
+    self->layout_handler_ =
+        g_signal_connect_after(self->frame_clock_.get(), "layout", G_CALLBACK(on_layout), self);
+}
+
+void PresenterListNode::on_unrealize(GtkWidget*, gpointer data) {
+  static_cast<PresenterListNode*>(data)->stop_passes();
+}
+
+void PresenterListNode::stop_passes() {
+  if (frame_clock_ && layout_handler_) g_signal_handler_disconnect(frame_clock_.get(), layout_handler_);
+  layout_handler_ = 0;
+  frame_clock_.reset();
+}
+
+void PresenterListNode::on_layout(GdkFrameClock*, gpointer data) {
+  static_cast<PresenterListNode*>(data)->show_rows_on_screen();
+}
+
+void PresenterListNode::show_rows_on_screen() {
+  GtkWidget* view = widget();
+  if (!gtk_widget_get_mapped(view)) return;
+  const double height = gtk_widget_get_height(view);
+  for (GtkListItem* item : items_) {
+    auto* row = static_cast<Row*>(g_object_get_data(G_OBJECT(item), kRowKey));
+    GtkWidget* w = row ? row->widget() : nullptr;
+    if (!w || !row->bound || !row->item) continue;
+    graphene_rect_t b;
+    const bool placed = gtk_widget_get_mapped(w) && gtk_widget_compute_bounds(w, view, &b);
+    const bool on_screen = placed && b.origin.y + b.size.height > 0 && b.origin.y < height;
+    if (on_screen && row->shown && !row->pinned) row_height_ = gtk_widget_get_height(w);
+    if (on_screen && !row->shown) {
+      if (row->pinned) gtk_widget_set_size_request(w, -1, -1);
+      row->pinned = false;
+      row->shown = true;
+      guarded([&] { row->container->DataContext(row->item); });
+    } else if (!on_screen && row->shown) {
+      // Off screen: the row lets go of its item (so that the item's changes
+      // cost it nothing) and keeps its height.
+      const int h = gtk_widget_get_height(w);
+      if (h > 0) {
+        gtk_widget_set_size_request(w, -1, h);
+        row->pinned = true;
+      }
+      row->shown = false;
+      guarded([&] { list_->ClearContainer(row->container); });
+    } else if (!on_screen && !row->pinned && row_height_ > 0) {
+      // A row that has not shown an item yet stands as high as a shown one.
+      gtk_widget_set_size_request(w, -1, row_height_);
+      row->pinned = true;
+    }
+  }
 }
 
 void PresenterListNode::on_teardown(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
