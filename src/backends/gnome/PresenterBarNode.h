@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "backends/gnome/PresenterNode.h"
 #include "backends/gnome/PresenterStyle.h"
 #include "platform/xaml/ProgressBar.h"
@@ -21,10 +23,17 @@ class PresenterBarNode final : public PresenterNode {
   void sync(std::string_view property) override;
 
  private:
+  struct Look {
+    std::optional<GdkRGBA> foreground;
+    std::optional<GdkRGBA> background;
+    double height = 0;
+  };
+  static bool same(const Look& a, const Look& b);
   void sync_style();
 
   xaml::ProgressBar& bar_;
   PresenterStyle style_;
+  std::optional<Look> shown_;
 };
 
 }  // namespace platform::gnome
