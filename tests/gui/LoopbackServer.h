@@ -31,6 +31,19 @@ class LoopbackServer {
   std::string url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
+  // Serves html at path from now on (before the built-in pages).
+  void add_page(const std::string& path, std::string html) { pages_[path] = std::move(html); }
+  // The body and one header (by name, in any case) of the last request to path ("" when none).
+  std::string last_body(const std::string& path) const {
+    auto it = bodies_.find(path);
+    return it == bodies_.end() ? std::string() : it->second;
+  }
+  std::string last_header(const std::string& path, const std::string& name) const {
+    gchar* lower = g_ascii_strdown(name.c_str(), -1);
+    auto it = headers_.find(path + "\n" + lower);
+    g_free(lower);
+    return it == headers_.end() ? std::string() : it->second;
+  }
   int requests(const std::string& path) const {
     auto it = requests_.find(path);
     return it == requests_.end() ? 0 : it->second;
@@ -40,8 +53,25 @@ class LoopbackServer {
   static void serve(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer data) {
     auto* self = static_cast<LoopbackServer*>(data);
     ++self->requests_[path];
+    SoupMessageBody* body = soup_server_message_get_request_body(msg);
+    self->bodies_[path] =
+        body && body->data ? std::string(body->data, static_cast<std::size_t>(body->length)) : "";
+    SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
+    SoupMessageHeadersIter iter;
+    soup_message_headers_iter_init(&iter, headers);
+    const char* name = nullptr;
+    const char* value = nullptr;
+    while (soup_message_headers_iter_next(&iter, &name, &value)) {
+      gchar* lower = g_ascii_strdown(name, -1);
+      self->headers_[std::string(path) + "\n" + lower] = value;
+      g_free(lower);
+    }
     const std::string p(path);
-    if (p == "/") {
+    if (auto added = self->pages_.find(p); added != self->pages_.end()) {
+      soup_server_message_set_status(msg, 200, nullptr);
+      soup_server_message_set_response(msg, "text/html", SOUP_MEMORY_COPY, added->second.data(),
+                                       added->second.size());
+    } else if (p == "/") {
       static const char page[] =
           "<!doctype html><html><body style='background:#2a6'><h1>Promotion</h1>"
           "<a id='out' href='/elsewhere'>elsewhere</a>"
@@ -69,6 +99,9 @@ class LoopbackServer {
   SoupServer* server_;
   int port_ = 0;
   std::map<std::string, int> requests_;
+  std::map<std::string, std::string> pages_;
+  std::map<std::string, std::string> bodies_;
+  std::map<std::string, std::string> headers_;  // "<path>\n<name>"
 };
 
 // A local port on which nobody listens.
