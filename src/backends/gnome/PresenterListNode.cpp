@@ -232,6 +232,23 @@ void PresenterListNode::stop_passes() {
   frame_clock_.reset();
 }
 
+// A row off screen stands at a set height with its elements hidden, so
+// that GTK's layout of the rows it keeps costs nothing for it.
+void PresenterListNode::park(Row& row, int height) {
+  GtkWidget* w = row.widget();
+  gtk_widget_set_size_request(w, -1, height);
+  if (GtkWidget* content = gtk_widget_get_first_child(w)) gtk_widget_set_visible(content, FALSE);
+  row.pinned = true;
+}
+
+void PresenterListNode::unpark(Row& row) {
+  if (!row.pinned) return;
+  GtkWidget* w = row.widget();
+  if (GtkWidget* content = gtk_widget_get_first_child(w)) gtk_widget_set_visible(content, TRUE);
+  gtk_widget_set_size_request(w, -1, -1);
+  row.pinned = false;
+}
+
 void PresenterListNode::on_layout(GdkFrameClock*, gpointer data) {
   static_cast<PresenterListNode*>(data)->show_rows_on_screen();
 }
@@ -249,24 +266,19 @@ void PresenterListNode::show_rows_on_screen() {
     const bool on_screen = placed && b.origin.y + b.size.height > 0 && b.origin.y < height;
     if (on_screen && row->shown && !row->pinned) row_height_ = gtk_widget_get_height(w);
     if (on_screen && !row->shown) {
-      if (row->pinned) gtk_widget_set_size_request(w, -1, -1);
-      row->pinned = false;
+      unpark(*row);
       row->shown = true;
       guarded([&] { row->container->DataContext(row->item); });
     } else if (!on_screen && row->shown) {
       // Off screen: the row lets go of its item (so that the item's changes
       // cost it nothing) and keeps its height.
       const int h = gtk_widget_get_height(w);
-      if (h > 0) {
-        gtk_widget_set_size_request(w, -1, h);
-        row->pinned = true;
-      }
       row->shown = false;
       guarded([&] { list_->ClearContainer(row->container); });
+      if (h > 0) park(*row, h);
     } else if (!on_screen && !row->pinned && row_height_ > 0) {
       // A row that has not shown an item yet stands as high as a shown one.
-      gtk_widget_set_size_request(w, -1, row_height_);
-      row->pinned = true;
+      park(*row, row_height_);
     }
   }
 }

@@ -65,6 +65,8 @@ class PresenterListNode final : public PresenterNode {
   void queue_pass();
   // Gives the rows on screen their items and takes them from the others.
   void show_rows_on_screen();
+  void park(Row& row, int height);
+  void unpark(Row& row);
   void follow_source();
   void scroll_into_view();
   void scroll_to_top();
