@@ -544,7 +544,7 @@ TEST_F(AppTest, AListTheUserScrolledStaysWhereTheUserLeftIt) {
   make_big_folder(picked, 2000, 4);
   run_app(
       "https://promo.invalid/v2/",
-      [&](GtkApplicationHost&) {
+      [&](GtkApplicationHost& host) {
         ASSERT_NE(page(), nullptr);
         ASSERT_TRUE(
             pump_until([&] { return scan_done() && shown_items().size() == 4; }, std::chrono::seconds(30)));
@@ -576,6 +576,11 @@ TEST_F(AppTest, AListTheUserScrolledStaysWhereTheUserLeftIt) {
         EXPECT_GT(lowest, 1000.0) << "the list went back to its top";
         EXPECT_GT(from_bottom, 1000.0) << "the list went to its bottom";
         EXPECT_GT(list->ScrollHost()->VerticalOffset(), 5.0);
+        GdkTexture* shot = snapshot_texture(GTK_WIDGET(host.gtk_window()));
+        if (shot) {
+          gdk_texture_save_to_png(shot, (artifact_dir() / "app-scrolled.png").c_str());
+          g_object_unref(shot);
+        }
         // Rows the user looked at are still in view (the scan went on inserting rows around them).
         const auto now = items_in_view();
         std::size_t kept = 0;
