@@ -397,8 +397,8 @@ TEST_F(AppTest, AUserScansStepsInTicksDeletesAndGoesBackHome) {
     auto caption = named<xaml::TextBlock>("textblockDelete");
     GtkWidget* caption_label = widget_of(caption);
     ASSERT_NE(caption_label, nullptr);
+    EXPECT_TRUE(pump_until([&] { return gtk_label_get_text(GTK_LABEL(caption_label)) == caption->Text(); }));
     EXPECT_FALSE(std::string(gtk_label_get_text(GTK_LABEL(caption_label))).empty());
-    EXPECT_EQ(gtk_label_get_text(GTK_LABEL(caption_label)), caption->Text());
 
     // Delete: the file goes to the trash and leaves the list.
     click("buttonDelete");

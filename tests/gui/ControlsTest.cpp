@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "GuiFixture.h"
@@ -125,10 +126,16 @@ TEST_F(ControlsTest, TextBlockKeepsEachRunsWeight) {
   name->FontWeight(xaml::FontWeights::Normal());
   auto size = std::make_shared<xaml::Run>(" 12 MB");
   size->FontWeight(xaml::FontWeights::Bold());
+  auto* label = GTK_LABEL(node->widget());
+  int layouts = 0;
+  g_signal_connect_swapped(label, "notify::label", G_CALLBACK(+[](int* n) { ++*n; }), &layouts);
   text->Inlines().Append(name);
   text->Inlines().Append(size);
-  auto* label = GTK_LABEL(node->widget());
+  // The label takes the text once the code has finished with it, in one go.
+  EXPECT_STREQ(gtk_label_get_text(label), "");
+  pump_for(std::chrono::milliseconds(20));
   EXPECT_STREQ(gtk_label_get_text(label), "/home/user/Pictures 12 MB");
+  EXPECT_EQ(layouts, 1);
 
   auto weight_at = [&](int index) {
     PangoAttrList* attrs = gtk_label_get_attributes(label);
@@ -150,10 +157,15 @@ TEST_F(ControlsTest, TextBlockKeepsEachRunsWeight) {
   EXPECT_EQ(weight_at(21), 700);
 
   // A run's change reaches the label; clearing leaves it empty.
+  for (int i = 0; i < 100; ++i) size->Text(" " + std::to_string(i) + " MB");
   size->Text(" empty");
+  pump_for(std::chrono::milliseconds(20));
   EXPECT_STREQ(gtk_label_get_text(label), "/home/user/Pictures empty");
+  EXPECT_EQ(layouts, 2);
   text->Inlines().Clear();
+  pump_for(std::chrono::milliseconds(20));
   EXPECT_STREQ(gtk_label_get_text(label), "");
+  g_signal_handlers_disconnect_by_data(label, &layouts);
 }
 
 // The colour drawn at a point of a widget's own snapshot (alpha dropped).
