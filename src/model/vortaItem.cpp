@@ -97,16 +97,8 @@ void vortaItem::raiseNine() {
 
 // ---- stored properties ----
 
-// (The Items setter is in vortaItemTotals.cpp: it attaches the list's hook.)
-
-void vortaItem::live(bool value) {
-  if (!value) {
-    pauseNotifications();
-    return;
-  }
-  _live = true;
-  raiseNine();
-}
+// (The Items, live and size setters are in vortaItemTotals.cpp, with the
+// bookkeeping of the recomputations.)
 
 void vortaItem::scanned(bool value) {
   _scanned = value;
@@ -195,29 +187,6 @@ void vortaItem::checkboxchecked(std::optional<bool> value) {
 void vortaItem::checkboxvisibility(Visibility value) {
   _checkboxvisibility = value;
   raise("checkboxvisibility");
-}
-
-void vortaItem::size(std::uint64_t value) {
-  const std::uint64_t old = _size;
-  if (old == value) return;
-  if (auto p = parent.lock()) {
-    if (_inList) {
-      p->_childSum += value - old;
-      noteOrder(*p);
-    }
-    p->size(p->_size - old + value);  // modulo 2^64
-  }
-  _size = value;
-  noteBalance();
-  raiseSize();
-}
-
-void vortaItem::raiseSize() {
-  raise("size");
-  raise("displaysize");
-  raise("sizetext");
-  raise("color");
-  if (_live && displaysize() > _max) raise("maxinvalidated");
 }
 
 void vortaItem::max(double value) {
@@ -339,40 +308,6 @@ std::uint8_t vortaItem::safeIntToByte(std::int32_t value) {
 }
 
 // ---- operations ----
-
-// The step-by-step forms of updateSize and updateParentSize; the public
-// operations (vortaItemTotals.cpp) take them where their shortcuts could
-// differ.
-void vortaItem::walkUpdateSize() {
-  // Hold the list for the walk, and re-read its size at every step, so that
-  // a list changed or replaced meanwhile can never be walked out of range.
-  const vortaItemListPtr items = _items;
-  if (!items || items->empty()) return;
-  pauseNotifications();
-  size(0);
-  for (std::uint32_t i = 0; i < items->Size(); ++i) {
-    const vortaItemPtr child = items->GetAt(i);
-    if (!child) continue;
-    child->walkUpdateSize();
-    size(child->_size + _size);
-  }
-  live(true);
-}
-
-void vortaItem::walkUpdateParentSize() {
-  const vortaItemPtr p = parent.lock();
-  if (!p) return;
-  pauseNotifications();
-  p->size(0);
-  if (const vortaItemListPtr siblings = p->_items) {
-    for (std::uint32_t i = 0; i < siblings->Size(); ++i) {
-      const vortaItemPtr sibling = siblings->GetAt(i);
-      if (sibling) p->size(p->_size + sibling->_size);
-    }
-  }
-  p->walkUpdateParentSize();
-  live(true);
-}
 
 std::uint64_t vortaItem::sizeChildren() const {
   if (!_items) return 0;

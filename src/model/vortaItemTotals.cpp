@@ -337,20 +337,19 @@ struct vortaItemTotals {
     std::unordered_map<const vortaItem*, Node> nodes;
     nodes[&root].heard = rootHeard;
     for (const auto& start : heard) {
+      auto [at, added] = nodes.try_emplace(start.get());
+      at->second.heard = true;
+      if (!added) continue;
+      at->second.item = start;
+      // Link the new node up to the first one known (the root at the latest).
       vortaItemPtr cur = start;
-      bool first = true;
       for (;;) {
-        auto [it, added] = nodes.try_emplace(cur.get());
-        if (first) it->second.heard = true;
-        first = false;
-        if (!added) break;
-        it->second.item = cur;
         vortaItemPtr up = cur->parent.lock();
-        nodes[up.get()].children.push_back(cur.get());
+        auto [above, fresh] = nodes.try_emplace(up.get());
+        above->second.children.push_back(cur.get());
+        if (!fresh) break;
+        above->second.item = up;
         cur = std::move(up);
-        if (cur.get() == &root) {
-          break;
-        }
       }
     }
     // Siblings in the order of their list (one pass over a list that holds
@@ -500,6 +499,72 @@ void vortaItem::Items(vortaItemListPtr items) {
     }
   }
   noteBalance();
+}
+
+void vortaItem::live(bool value) {
+  if (!value) {
+    pauseNotifications();
+    return;
+  }
+  _live = true;
+  raiseNine();
+}
+
+void vortaItem::size(std::uint64_t value) {
+  const std::uint64_t old = _size;
+  if (old == value) return;
+  if (auto p = parent.lock()) {
+    if (_inList) {
+      p->_childSum += value - old;
+      noteOrder(*p);
+    }
+    p->size(p->_size - old + value);  // modulo 2^64
+  }
+  _size = value;
+  noteBalance();
+  raiseSize();
+}
+
+void vortaItem::raiseSize() {
+  raise("size");
+  raise("displaysize");
+  raise("sizetext");
+  raise("color");
+  if (_live && displaysize() > _max) raise("maxinvalidated");
+}
+
+// The step-by-step forms of updateSize and updateParentSize; the public
+// operations (vortaItemTotals.cpp) take them where their shortcuts could
+// differ.
+void vortaItem::walkUpdateSize() {
+  // Hold the list for the walk, and re-read its size at every step, so that
+  // a list changed or replaced meanwhile can never be walked out of range.
+  const vortaItemListPtr items = _items;
+  if (!items || items->empty()) return;
+  pauseNotifications();
+  size(0);
+  for (std::uint32_t i = 0; i < items->Size(); ++i) {
+    const vortaItemPtr child = items->GetAt(i);
+    if (!child) continue;
+    child->walkUpdateSize();
+    size(child->_size + _size);
+  }
+  live(true);
+}
+
+void vortaItem::walkUpdateParentSize() {
+  const vortaItemPtr p = parent.lock();
+  if (!p) return;
+  pauseNotifications();
+  p->size(0);
+  if (const vortaItemListPtr siblings = p->_items) {
+    for (std::uint32_t i = 0; i < siblings->Size(); ++i) {
+      const vortaItemPtr sibling = siblings->GetAt(i);
+      if (sibling) p->size(p->_size + sibling->_size);
+    }
+  }
+  p->walkUpdateParentSize();
+  live(true);
 }
 
 void vortaItem::noteBalance() {
