@@ -33,9 +33,10 @@ class GnomeFileQueryResult final : public storage::StorageFileQueryResult {
     StorageContextRef context;
     std::string folder_path;
     // Shared by the files of every page; made with the first page (it names
-    // the folder that listed them).
+    // the folder that listed them and holds the names of its files).
     std::shared_ptr<const ListedFolder> folder;
-    std::vector<std::string> types;  // lower-case; empty: every type
+    std::vector<std::size_t> name_at;  // where each entry's name starts in folder->names
+    std::vector<std::string> types;    // lower-case; empty: every type
     // Positions of the entries that pass the filter, made when first needed.
     bool filtered = false;
     std::vector<std::size_t> selected;

@@ -37,18 +37,14 @@ FolderNodePtr folder_of(const std::string& path) {
 
 }  // namespace
 
-struct GnomeStorageFile::Types {
-  std::string content_type;
-  std::optional<std::string> description;
-};
-
-GnomeStorageFile::GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::string file_name,
-                                   std::optional<std::uint64_t> size, FileIdentity identity)
+GnomeStorageFile::GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::size_t name_at,
+                                   std::size_t name_length, std::optional<std::uint64_t> size,
+                                   FileIdentity identity)
     : folder_(std::move(folder)),
-      file_name_(std::move(file_name)),
-      size_(size.value_or(0)),
-      identity_(identity),
-      size_known_(size.has_value()) {}
+      name_at_(name_at),
+      name_length_(name_length),
+      size_(size.value_or(kNoSize)),
+      identity_(identity) {}
 
 GnomeStorageFile::~GnomeStorageFile() = default;
 
@@ -58,17 +54,19 @@ std::shared_ptr<GnomeStorageFile> GnomeStorageFile::for_path(StorageContextRef c
   const std::size_t slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  auto listed =
-      std::make_shared<const ListedFolder>(ListedFolder{std::move(context), folder, folder_of(path)});
-  return std::make_shared<GnomeStorageFile>(std::move(listed), std::move(name), size);
+  const std::size_t length = name.size();
+  auto listed = std::make_shared<const ListedFolder>(
+      ListedFolder{std::move(context), std::move(folder), folder_of(path), std::move(name)});
+  return std::make_shared<GnomeStorageFile>(std::move(listed), 0, length, size);
 }
 
 std::string GnomeStorageFile::Path() const {
-  return join_path(folder_->path, file_name_);
+  return join_path(folder_->path, std::string(file_name()));
 }
 
 std::string GnomeStorageFile::Name() const {
-  return is_readable_name(file_name_) ? file_name_ : display_file_name(file_name_);
+  std::string name(file_name());
+  return is_readable_name(name) ? name : display_file_name(name);
 }
 
 std::string GnomeStorageFile::DisplayName() const {
@@ -83,24 +81,16 @@ std::string GnomeStorageFile::FileType() const {
 }
 
 std::optional<std::uint64_t> GnomeStorageFile::listed_size() const {
-  if (!size_known_) return std::nullopt;
+  if (size_ == kNoSize) return std::nullopt;
   return size_;
 }
 
-const GnomeStorageFile::Types& GnomeStorageFile::types() const {
-  if (!types_) types_ = std::make_unique<Types>(Types{guess_content_type(Name()), std::nullopt});
-  return *types_;
-}
-
 std::string GnomeStorageFile::ContentType() const {
-  return types().content_type;
+  return guess_content_type(Name());
 }
 
 std::string GnomeStorageFile::DisplayType() const {
-  // Looked up when first asked for: the content-type database is slow to consult.
-  const Types& t = types();
-  if (!t.description) types_->description = describe_content_type(t.content_type);
-  return *types_->description;
+  return describe_content_type(ContentType());
 }
 
 storage::StorageItemContentPropertiesPtr GnomeStorageFile::Properties() {

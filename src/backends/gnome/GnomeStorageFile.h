@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "backends/gnome/FolderNode.h"
 #include "backends/gnome/GnomeFileProperties.h"
@@ -12,26 +13,30 @@
 
 namespace platform::gnome {
 
-// What the files of one folder listing share: the backend, the folder's path
-// and the folder that listed them.
+// What the files of one folder listing share: the backend, the folder's path,
+// the folder that listed them and their names (the bytes of each, one after
+// the other).
 struct ListedFolder {
   StorageContextRef context;
   std::string path;
   FolderNodePtr node;
+  std::string names;
 };
 
 // A file of the local file system. A scan keeps one per file it has seen, so
 // the object is small: the folder is shared with the folder's other files,
-// the name is kept once (its bytes exactly, as the file system has them), and
-// what only the details view asks for is made when first asked. Path joins
+// and so are the names (each kept once, its bytes exactly as the file system
+// has them), and
+// what only the details view asks for (the content type) is looked up when
+// asked. Path joins
 // the folder's path and the name; Name is the name's readable form (the same
 // text when the name is UTF-8).
 class GnomeStorageFile final : public storage::StorageFile, public GnomeFileProperties {
  public:
-  // file_name: the last component's bytes. size: the apparent size read by
-  // the listing that found the file, if any; identity: the file's identity
-  // then.
-  GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::string file_name,
+  // The file's name is folder->names from name_at, name_length bytes. size:
+  // the apparent size read by the listing that found the file, if any;
+  // identity: the file's identity then.
+  GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::size_t name_at, std::size_t name_length,
                    std::optional<std::uint64_t> size = std::nullopt, FileIdentity identity = {});
   // A file for a path (in the folder its path names).
   static std::shared_ptr<GnomeStorageFile> for_path(StorageContextRef context, const std::string& path,
@@ -61,15 +66,19 @@ class GnomeStorageFile final : public storage::StorageFile, public GnomeFileProp
   std::optional<std::uint64_t> listed_size() const override;
 
  private:
-  struct Types;  // the content type and its description, once looked up
-  const Types& types() const;
+  // A size no file has (sizes fit in 63 bits): the listing found none.
+  static constexpr std::uint64_t kNoSize = ~std::uint64_t{0};
+
+  // The last component's bytes.
+  std::string_view file_name() const {
+    return std::string_view(folder_->names).substr(name_at_, name_length_);
+  }
 
   std::shared_ptr<const ListedFolder> folder_;
-  std::string file_name_;
-  std::uint64_t size_ = 0;
+  std::size_t name_at_;
+  std::size_t name_length_;
+  std::uint64_t size_ = kNoSize;
   FileIdentity identity_;
-  bool size_known_ = false;
-  mutable std::unique_ptr<Types> types_;
 };
 
 // The type of a file name: from its last dot on (".jpg"), empty when the name

@@ -271,69 +271,87 @@ std::string environment_locale() {
   return {};
 }
 
-// The digits of a finite value rounded to `digits` significant digits, a half
-// away from zero, as a decimal text in scientific form ("-1.125E+0").
-// exact_precision digits hold the value's exact decimal expansion.
-std::string round_significant_with(double value, int digits, int exact_precision);
+// The digits of a value's decimal text in scientific form ("-1.2345e+03",
+// as std::to_chars gives it) rounded to `digits` significant digits (at most
+// 30), a half away from zero, as a decimal text in scientific form
+// ("-1.235E3"). The text's digits beyond the kept ones decide the rounding
+// from their first digit on.
+std::string round_text(std::string_view text, int digits) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const auto e_pos = text.find('e');
+  std::string_view exponent_text = text.substr(e_pos + 1);
+  if (!exponent_text.empty() && exponent_text.front() == '+') exponent_text.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+  // The kept digits d0 d1 d2 ... (the value is d0.d1d2... x 10^exponent) and the next one.
+  char kept[32];
+  const auto wanted = static_cast<std::size_t>(digits);
+  std::size_t n = 0;
+  char next = '0';
+  for (char c : text.substr(0, e_pos)) {
+    if (c == '.') continue;
+    if (n < wanted) {
+      kept[n++] = c;
+    } else {
+      next = c;
+      break;
+    }
+  }
+  if (next >= '5') {
+    std::size_t i = n;
+    for (; i-- > 0;) {
+      if (kept[i] == '9') {
+        kept[i] = '0';
+      } else {
+        ++kept[i];
+        break;
+      }
+    }
+    if (i == static_cast<std::size_t>(-1)) {
+      // Every digit was a 9: one more digit in front, the last one dropped.
+      for (std::size_t j = n; j-- > 1;) kept[j] = kept[j - 1];
+      kept[0] = '1';
+      ++exponent;
+    }
+  }
+  std::string out;
+  out.reserve(n + 12);
+  if (negative) out += '-';
+  out += kept[0];
+  if (n > 1) {
+    out += '.';
+    out.append(kept + 1, n - 1);
+  }
+  out += 'E';
+  char exp_buf[12];
+  auto [exp_end, exp_ec] = std::to_chars(exp_buf, exp_buf + sizeof exp_buf, exponent);
+  out.append(exp_buf, static_cast<std::size_t>(exp_end - exp_buf));
+  return out;
+}
 
+// A finite value rounded to `digits` significant digits, a half away from
+// zero, as a decimal text in scientific form ("-1.125E0"). exact_precision
+// digits hold the value's exact decimal expansion.
 std::string round_significant(double value, int digits, int exact_precision) {
   // Ten guard digits after the kept ones decide the rounding unless they read
   // 5000000000, where the exact expansion may lie on either side of the half.
   constexpr int kGuard = 10;
   const int guarded = digits + kGuard - 1;
-  if (guarded >= exact_precision) return round_significant_with(value, digits, exact_precision);
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, guarded);
-  if (ec != std::errc()) return round_significant_with(value, digits, exact_precision);
-  std::string_view text(buf, static_cast<std::size_t>(end - buf));
-  const auto e_pos = text.find('e');
-  // "d.ddd...": the guard digits are the last kGuard before the exponent.
-  const std::string_view guard = text.substr(e_pos - kGuard, kGuard);
-  if (guard == "5000000000") return round_significant_with(value, digits, exact_precision);
-  return round_significant_with(value, digits, guarded);
-}
-
-std::string round_significant_with(double value, int digits, int exact_precision) {
+  if (guarded < exact_precision) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, guarded);
+    if (ec == std::errc()) {
+      const std::string_view text(buf, static_cast<std::size_t>(end - buf));
+      const auto e_pos = text.find('e');
+      if (text.substr(e_pos - kGuard, kGuard) != "5000000000") return round_text(text, digits);
+    }
+  }
   std::string buf(static_cast<std::size_t>(exact_precision) + 32, '\0');
   auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific,
                                  exact_precision);
   if (ec != std::errc()) throw std::runtime_error("number formatting failed");
-  std::string_view text(buf.data(), static_cast<std::size_t>(end - buf.data()));
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  const auto e_pos = text.find('e');
-  int exponent = std::atoi(std::string(text.substr(e_pos + 1)).c_str());
-  std::string mantissa;
-  for (char c : text.substr(0, e_pos))
-    if (c != '.') mantissa.push_back(c);
-  // mantissa holds exact digits d0 d1 d2 ... with value d0.d1d2... x 10^exponent
-  std::string kept = mantissa.substr(0, static_cast<std::size_t>(digits));
-  const bool round_up = mantissa.size() > kept.size() && mantissa[kept.size()] >= '5';
-  if (round_up) {
-    int i = static_cast<int>(kept.size()) - 1;
-    for (; i >= 0; --i) {
-      if (kept[static_cast<std::size_t>(i)] == '9') {
-        kept[static_cast<std::size_t>(i)] = '0';
-      } else {
-        ++kept[static_cast<std::size_t>(i)];
-        break;
-      }
-    }
-    if (i < 0) {
-      kept.insert(kept.begin(), '1');
-      kept.pop_back();
-      ++exponent;
-    }
-  }
-  std::string out = negative ? "-" : "";
-  out += kept.substr(0, 1);
-  if (kept.size() > 1) {
-    out += '.';
-    out.append(kept, 1, std::string::npos);
-  }
-  out += 'E';
-  out += std::to_string(exponent);
-  return out;
+  return round_text(std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())), digits);
 }
 
 std::string format_decimal(const nf::LocalizedNumberFormatter& f, const std::string& decimal) {
