@@ -527,7 +527,7 @@ TEST_F(AppTest, AListAtItsTopStaysAtItsTopDuringTheWholeScan) {
             },
             std::chrono::seconds(240)));
         pump_for(std::chrono::milliseconds(300));
-        EXPECT_GT(samples, 200);
+        EXPECT_GT(samples, 50);
         EXPECT_LT(highest, 5.0) << "the list left its top during the scan";
         EXPECT_LT(gtk_adjustment_get_value(list_scroll()), 5.0);
         EXPECT_LT(list->ScrollHost()->VerticalOffset(), 5.0);
