@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/foundation/UnhandledFailure.h"
@@ -16,6 +17,9 @@ struct GlibDispatcher::Queue {
   std::deque<std::function<void()>> work;
   GSource* source = nullptr;  // the attached idle source while work waits; guarded by mutex
   bool closed = false;
+  // The end of the running dispatch's slice; only the UI thread reads or
+  // writes it. Empty outside a dispatch.
+  std::optional<std::chrono::steady_clock::time_point> slice_end;
 
   ~Queue() {
     if (context) g_main_context_unref(context);
@@ -25,6 +29,11 @@ struct GlibDispatcher::Queue {
   static gboolean dispatch(gpointer data) {
     auto* self = static_cast<std::shared_ptr<Queue>*>(data)->get();
     const auto until = std::chrono::steady_clock::now() + self->slice;
+    self->slice_end = until;
+    struct SliceOver {
+      Queue* queue;
+      ~SliceOver() { queue->slice_end.reset(); }
+    } slice_over{self};
     for (;;) {
       std::function<void()> next;
       {
@@ -97,6 +106,11 @@ void GlibDispatcher::post(std::function<void()> work) {
 
 bool GlibDispatcher::has_thread_access() const {
   return std::this_thread::get_id() == owner_;
+}
+
+bool GlibDispatcher::should_yield() const {
+  if (!has_thread_access() || !queue_->slice_end) return false;
+  return std::chrono::steady_clock::now() >= *queue_->slice_end;
 }
 
 GMainContext* GlibDispatcher::context() const {

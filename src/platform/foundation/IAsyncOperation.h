@@ -137,6 +137,9 @@ struct AsyncPromiseBase {
       h.destroy();  // the frame is gone; only st is used from here on
       auto waiter = st->take_waiter();
       if (auto cb = st->take_callback()) cb();
+      // A long chain of completions (a deep walk unwinding) gives the loop
+      // its turn between two links instead of running in one dispatch.
+      if (waiter && resume_later(waiter)) return std::noop_coroutine();
       return waiter ? waiter : std::noop_coroutine();
     }
     void await_resume() noexcept {}
