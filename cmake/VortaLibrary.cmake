@@ -37,5 +37,7 @@ function(vorta_test name)
     # A GUI test without a display calls GTEST_SKIP(), which ctest reports as skipped.
     list(APPEND props LABELS gui)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  # The ctest name is the gtest name: no printed parameter value in place of
+  # the case name or after it (tests/support/CaseNames.h names the cases).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_TYPES NO_PRETTY_VALUES PROPERTIES ${props})
 endfunction()
