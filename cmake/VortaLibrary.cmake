@@ -17,9 +17,10 @@ function(vorta_library name)
   endif()
 endfunction()
 
-# vorta_test(name SOURCES_DIR dir DEPS targets... [GUI])
-# One GoogleTest executable from every .cpp below SOURCES_DIR, with its tests
-# discovered by ctest. GUI tests run under a display (see tests/run-gui.sh).
+# vorta_test(name DIR dir DEPS targets... [GUI])
+# One GoogleTest executable from every .cpp below DIR, with its tests
+# discovered by ctest. GUI tests carry the label "gui"; they need a display
+# (scripts/test.sh runs ctest under xvfb-run) and skip without one.
 function(vorta_test name)
   cmake_parse_arguments(ARG "GUI" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)

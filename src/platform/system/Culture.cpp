@@ -318,12 +318,6 @@ std::string Culture::ToLower(std::string_view text) const {
   return to_utf8(s);
 }
 
-std::string Culture::ToUpper(std::string_view text) const {
-  auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  s.toUpper(data_->locale);
-  return to_utf8(s);
-}
-
 std::string Culture::FormatGeneralDateTime(const foundation::DateTime& value) const {
   using namespace std::chrono;
   const auto local = value.utc + value.offset;
