@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/foundation/ThreadRule.h"
 #include "platform/foundation/UnhandledFailure.h"
 
 namespace platform::gnome {
@@ -16,6 +17,7 @@ struct GlibDispatcher::Queue {
   std::deque<std::function<void()>> work;
   GSource* source = nullptr;  // the attached idle source while work waits; guarded by mutex
   bool closed = false;
+  foundation::detail::HomeThread home;  // the UI thread, which runs the work
 
   ~Queue() {
     if (context) g_main_context_unref(context);
@@ -24,6 +26,7 @@ struct GlibDispatcher::Queue {
   // Runs on the context's thread.
   static gboolean dispatch(gpointer data) {
     auto* self = static_cast<std::shared_ptr<Queue>*>(data)->get();
+    self->home.check("dispatcher work run");
     const auto until = std::chrono::steady_clock::now() + self->slice;
     for (;;) {
       std::function<void()> next;
@@ -62,6 +65,7 @@ GlibDispatcher::GlibDispatcher(GMainContext* context, int priority, std::chrono:
 }
 
 GlibDispatcher::~GlibDispatcher() {
+  queue_->home.check("dispatcher work dropped");
   std::deque<std::function<void()>> dropped;
   GSource* source = nullptr;
   {
