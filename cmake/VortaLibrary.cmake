@@ -17,12 +17,14 @@ function(vorta_library name)
   endif()
 endfunction()
 
-# vorta_test(name DIR dir DEPS targets... [GUI])
+# vorta_test(name DIR dir DEPS targets... [GUI] [THREADS])
 # One GoogleTest executable from every .cpp below DIR, with its tests
 # discovered by ctest. GUI tests carry the label "gui"; they need a display
-# (scripts/test.sh runs ctest under xvfb-run) and skip without one.
+# (scripts/test.sh runs ctest under xvfb-run) and skip without one. THREADS
+# tests (label "threads") run the storage code on worker threads; the tsan
+# preset runs them and the GUI tests.
 function(vorta_test name)
-  cmake_parse_arguments(ARG "GUI" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;THREADS" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -34,9 +36,13 @@ function(vorta_test name)
   # display-related variables (GTK_A11Y, WEBKIT_A11Y_BUS_ADDRESS, a temporary
   # HOME) come from scripts/test.sh.
   set(props ENVIRONMENT "VORTA_RESOURCE_DIR=${VORTA_RESOURCE_DIR}")
+  # One label at most: gtest_discover_tests passes a list value on as two
+  # properties.
   if(ARG_GUI)
     # A GUI test without a display calls GTEST_SKIP(), which ctest reports as skipped.
     list(APPEND props LABELS gui)
+  elseif(ARG_THREADS)
+    list(APPEND props LABELS threads)
   endif()
   # The ctest name is the gtest name: no printed parameter value in place of
   # the case name or after it (tests/support/CaseNames.h names the cases).

@@ -7,7 +7,34 @@
 #include "platform/foundation/ThreadRule.h"
 #include "platform/foundation/UnhandledFailure.h"
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
 namespace platform::gnome {
+
+namespace {
+
+// GLib hands a source's callback data from the thread that attaches it to the
+// thread that dispatches it under the context's own lock, which
+// ThreadSanitizer does not see (GLib is not built with it): tell it.
+void handing_over(void* data) {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_release(data);
+#else
+  (void)data;
+#endif
+}
+void taking_over(void* data) {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_acquire(data);
+#else
+  (void)data;
+#endif
+}
+
+}  // namespace
 
 struct GlibDispatcher::Queue {
   GMainContext* context = nullptr;
@@ -25,6 +52,7 @@ struct GlibDispatcher::Queue {
 
   // Runs on the context's thread.
   static gboolean dispatch(gpointer data) {
+    taking_over(data);
     auto* self = static_cast<std::shared_ptr<Queue>*>(data)->get();
     self->home.check("dispatcher work run");
     const auto until = std::chrono::steady_clock::now() + self->slice;
@@ -93,6 +121,7 @@ void GlibDispatcher::post(std::function<void()> work) {
   g_source_set_priority(source, queue_->priority);
   g_source_set_static_name(source, "vorta-dispatcher");
   auto share = std::make_unique<std::shared_ptr<Queue>>(queue_);
+  handing_over(share.get());
   g_source_set_callback(source, &Queue::dispatch, share.release(), &Queue::release);
   g_source_attach(source, queue_->context);
   // The queue keeps one reference so the destructor can destroy it.
