@@ -1,10 +1,15 @@
 # vorta_library(name DIR dir [DEPS targets...])
-# A static library made of every .cpp below DIR (recursively). Each room of the
-# source tree is one such library, so a broken file in one room does not stop
-# the others from building and testing.
+# vorta_library(name SOURCES files... [DEPS targets...])
+# A static library made of every .cpp below DIR (recursively), or of the given
+# files. Each room of the source tree is one such library, so a broken file in
+# one room does not stop the others from building and testing.
 function(vorta_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;SOURCES" ${ARGN})
+  if(ARG_DIR)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  else()
+    set(sources ${ARG_SOURCES})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${VORTA_SOURCE_DIR}/src)
