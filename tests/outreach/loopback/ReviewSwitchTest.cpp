@@ -4,11 +4,11 @@
 #include <ostream>
 #include <string>
 
-#include "net/loopback/LoopbackServer.h"
 #include "outreach/loopback/OutreachWorld.h"
 #include "page/MainPage.h"
 #include "page/PageTypes.h"
 #include "support/CaseNames.h"
+#include "support/LoopbackServer.h"
 
 using namespace platform;
 using outreach_test::OutreachWorld;
