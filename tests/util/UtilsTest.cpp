@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/StorageDoubles.h"
 #include "platform/foundation/IAsyncOperation.h"
 #include "platform/foundation/ManualDispatcher.h"
 #include "platform/foundation/PlatformError.h"
 #include "platform/foundation/Services.h"
 #include "platform/system/Culture.h"
 #include "platform/system/ResourceLoader.h"
+#include "support/StorageDoubles.h"
 #include "system/ScopedEnv.h"
 #include "util/Utils.h"
 
