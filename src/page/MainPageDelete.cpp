@@ -2,6 +2,7 @@
 
 #include "page/MainPage.h"
 #include "page/TextRuns.h"
+#include "platform/foundation/PlatformError.h"
 #include "platform/system/Culture.h"
 #include "platform/system/Launcher.h"
 #include "util/Utils.h"
@@ -71,6 +72,7 @@ foundation::fire_and_forget MainPage::buttonDelete_Click(ObjectPtr, xaml::Routed
     }
   }
 
+  bool deletedAny = false;
   for (auto entry = removeList.rbegin(); entry != removeList.rend(); ++entry) {
     const vortaItemPtr item = *entry;
     foundation::IAsyncAction deletion;
@@ -83,15 +85,26 @@ foundation::fire_and_forget MainPage::buttonDelete_Click(ObjectPtr, xaml::Routed
     }
 
     bool deleted = true;
+    bool gone = false;
     try {
       co_await deletion;
     } catch (const foundation::OperationAbandoned&) {
       throw;
+    } catch (const foundation::PlatformError& error) {
+      deleted = false;
+      gone = error.code() == foundation::ErrorCode::NotFound;
     } catch (const std::exception&) {
       deleted = false;
     }
 
-    if (!deleted) {
+    const vortaItemPtr parent = item->parent.lock();
+    std::uint32_t at = 0;
+    const bool inParent = parent && parent->Items() && parent->Items()->IndexOf(item, at);
+    // Another run has taken the item out already (and cut off an item whose
+    // scan was still under way; nothing else sets its cancel flag).
+    const bool takenOut = parent ? !inParent : item->scancancel();
+
+    if (!deleted && !gone && !takenOut) {
       // The item is still on disk: it keeps its place, its size and its tick,
       // and the run ends with the failure shown.
       textblockDeleted->Text(Utils::localize("s_deletefailed"));
@@ -99,24 +112,34 @@ foundation::fire_and_forget MainPage::buttonDelete_Click(ObjectPtr, xaml::Routed
       co_return;
     }
 
-    const vortaItemPtr parent = item->parent.lock();
-    std::uint32_t at = 0;
-    const bool leftParent = parent && parent->Items() && parent->Items()->IndexOf(item, at);
-    if (leftParent) parent->Items()->RemoveAt(at);
+    // Deleted, or no longer there to delete (another run or someone else took
+    // it): the item leaves the tree.
+    if (inParent) parent->Items()->RemoveAt(at);
     if (vortas->Items()->IndexOf(item, at)) vortas->Items()->RemoveAt(at);
     item->updateParentSize();
     // The files beneath the item leave the counts above it as well (once:
     // another run may have taken the item out already).
-    if (leftParent) {
+    if (inParent) {
       const std::int32_t files = item->storageFile ? 1 : item->count();
       if (files != 0) parent->count(parent->count() - files);
     }
+    if (inParent && item->storageFolder && !item->scanned()) {
+      // Its scan may still be under way: stop it, and cut the item off, so
+      // that nothing it adds from now on reaches the tree that is left.
+      item->scancancel(true);
+      item->parent.reset();
+    }
+    // A run that found its item already gone ends there, without a notice.
+    if (!deleted) co_return;
+    deletedAny = true;
   }
 
-  // The notice block also carries the refusal of a system folder: show the
-  // deletion notice's own text.
-  textblockDeleted->Text(deletedNoticeText);
-  textblockDeleted->Visibility(xaml::Visibility::Visible);
+  if (deletedAny) {
+    // The notice block also carries the refusal of a system folder: show the
+    // deletion notice's own text.
+    textblockDeleted->Text(deletedNoticeText);
+    textblockDeleted->Visibility(xaml::Visibility::Visible);
+  }
   toggleDeleteButton();
 }
 

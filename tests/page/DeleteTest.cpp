@@ -34,6 +34,7 @@ class DeleteTest : public PageTest {
 
   void tick(const std::string& name) { find(visible(), name)->checkboxchecked(true); }
   std::vector<std::string> deletions() { return world.log().texts(FakeWorldCall::Kind::Delete); }
+  void secondRunHearsAboutItsItemLast(bool refused);
 
   vortaItemPtr root;
 };
@@ -157,13 +158,68 @@ TEST_F(DeleteTest, TheNoticeShowsItsOwnTextAfterARefusal) {
   EXPECT_EQ(page->textblockDeleted->Visibility(), Visibility::Visible);
 }
 
-TEST_F(DeleteTest, DeleteWithNothingTickedShowsTheNoticeAndHidesTheCommand) {
+TEST_F(DeleteTest, DeleteWithNothingTickedShowsNoNoticeAndHidesTheCommand) {
   page->buttonDelete->Visibility(Visibility::Visible);
   page->buttonDelete->PerformClick();
   run();
   EXPECT_TRUE(deletions().empty());
-  EXPECT_EQ(page->textblockDeleted->Visibility(), Visibility::Visible);
+  EXPECT_EQ(page->textblockDeleted->Visibility(), Visibility::Collapsed) << "nothing was deleted";
   EXPECT_EQ(page->buttonDelete->Visibility(), Visibility::Collapsed);
+}
+
+// Two runs collect the same items; the completions are released by hand, so
+// that the second run hears about its first item only after the first run
+// has deleted everything. Whatever the platform then says about the item the
+// other run took, that run ends quietly: the first run's notice stands.
+void DeleteTest::secondRunHearsAboutItsItemLast(bool refused) {
+  storage.hold_deletions = true;
+  tick("A");
+  tick("B");
+  page->buttonDelete->PerformClick();  // run 1: A held
+  if (refused) storage.node("/data/A").fail(FakeStorageFault::Delete);
+  page->buttonDelete->PerformClick();  // run 2: A held
+  ASSERT_EQ(storage.held_deletions(), 2u);
+  storage.release_deletion(0);  // run 1's A
+  run();
+  ASSERT_EQ(storage.held_deletions(), 2u);  // run 2's A, run 1's B
+  storage.release_deletion(1);
+  run();
+  EXPECT_EQ(page->textblockDeleted->Text(), page->deletedNoticeText);
+  storage.release_deletion(0);  // run 2's A, last
+  run();
+  EXPECT_EQ(storage.held_deletions(), 0u) << "run 2 ended at A";
+  EXPECT_EQ(deletions(), (std::vector<std::string>{"Delete /data/A Default", "Delete /data/A Default",
+                                                   "Delete /data/B Default"}));
+  EXPECT_EQ(page->textblockDeleted->Text(), page->deletedNoticeText);
+  EXPECT_EQ(page->textblockDeleted->Visibility(), Visibility::Visible);
+  EXPECT_EQ(visibleNames(), (std::vector<std::string>{"C", "Sub"}));
+  EXPECT_EQ(root->size(), 104u);
+  EXPECT_EQ(root->count(), 5);
+}
+
+TEST_F(DeleteTest, ARunWhoseItemTheOtherRunTrashedEndsWithoutTheFailureNotice) {
+  secondRunHearsAboutItsItemLast(false);
+}
+
+TEST_F(DeleteTest, ARunRefusedAnItemTheOtherRunTookEndsWithoutTheFailureNotice) {
+  secondRunHearsAboutItsItemLast(true);
+}
+
+// An item that someone else removed from the disk: the trash call finds
+// nothing, the item leaves the tree, and the run ends there without a notice.
+TEST_F(DeleteTest, AnItemNoLongerOnDiskLeavesTheTreeAndEndsTheRunQuietly) {
+  storage.node("/data/A").remove();
+  tick("A");
+  tick("B");
+  page->buttonDelete->PerformClick();
+  run();
+  EXPECT_EQ(deletions(), std::vector<std::string>{"Delete /data/A Default"});
+  EXPECT_EQ(visibleNames(), (std::vector<std::string>{"B", "C", "Sub"}));
+  EXPECT_EQ(root->size(), 304u);
+  EXPECT_EQ(root->count(), 6);
+  EXPECT_EQ(find(visible(), "B")->checkboxchecked(), true) << "the rest of the run does not happen";
+  EXPECT_TRUE(storage.exists("/data/B"));
+  EXPECT_EQ(page->textblockDeleted->Visibility(), Visibility::Collapsed);
 }
 
 TEST_F(DeleteTest, EmptyingTheFolderLeavesTheCommandAsItWas) {

@@ -68,6 +68,38 @@ TEST_F(InterleavingTest, TickingAndDeletingWhileTheFolderIsStillScanned) {
   EXPECT_TRUE(page->vortaCustom->scanned());
 }
 
+// The folder being scanned is ticked and deleted: its own cancel flag stops
+// its scan, and it is cut off from the tree, so the files its scan still
+// adds (and the listing failures of a folder that is gone) stay with it.
+TEST_F(InterleavingTest, DeletingAFolderWhileItIsScannedKeepsWhatItAddsOutOfTheTree) {
+  auto& data = storage.folder("/data");
+  data.add_file("keep", 7);
+  auto& big = data.add_folder("big");
+  big.add_files(30, 100);
+  big.add_folder("inner").add_files(3, 1);
+  data.add_folder("after").add_files(2, 5);
+  pick("/data");
+  vortaItemPtr bigItem;
+  runUntil([&] { return (bigItem = find(visible(), "big")) && bigItem->count() == 4; });
+  ASSERT_TRUE(bigItem->scanning());
+  bigItem->checkboxchecked(true);
+  page->buttonDelete->PerformClick();
+  run();
+
+  const auto& root = page->vortaCustom;
+  EXPECT_FALSE(storage.exists("/data/big"));
+  EXPECT_EQ(find(visible(), "big"), nullptr);
+  EXPECT_TRUE(bigItem->scancancel());
+  EXPECT_EQ(bigItem->parent.lock(), nullptr);
+  EXPECT_LT(bigItem->count(), 30) << "its scan stopped at its next test";
+  EXPECT_EQ(root->count(), 3) << "keep and after's two files";
+  EXPECT_EQ(root->size(), 17u);
+  EXPECT_FALSE(root->scanincomplete());
+  EXPECT_TRUE(root->scanned());
+  EXPECT_FALSE(root->scanning());
+  EXPECT_EQ(visibleNames(), (std::vector<std::string>{"after", "keep"}));
+}
+
 TEST_F(InterleavingTest, GoingHomeWhileAPickedFolderIsScannedKeepsItGrowing) {
   storage.folder("/data").add_files(25, 1000);
   pick("/data");

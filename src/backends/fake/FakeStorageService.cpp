@@ -182,12 +182,34 @@ foundation::IAsyncAction FakeStorageService::delete_node(const FakeStorageNodePt
                                                          storage::StorageDeleteOption option) {
   record({FakeWorldCall::Kind::Delete, node->path(), 0, 0,
           option == storage::StorageDeleteOption::Default ? "Default" : "PermanentDelete"});
-  if (node->fails(FakeStorageFault::Delete))
-    return deliver_failure<void>(fault_error(*node, FakeStorageFault::Delete));
-  return deliver_work([node] {
-    if (!node->exists()) std::rethrow_exception(gone_error(*node));
+  auto [op, done] = foundation::make_async<void>();
+  std::exception_ptr fault;
+  if (node->fails(FakeStorageFault::Delete)) fault = fault_error(*node, FakeStorageFault::Delete);
+  std::function<void()> completion = [done, node, fault]() mutable {
+    if (fault) {
+      done.fail(fault);
+      return;
+    }
+    if (!node->exists()) {
+      done.fail(gone_error(*node));
+      return;
+    }
     node->remove();
-  });
+    done.complete();
+  };
+  if (hold_deletions) {
+    held_deletions_.push_back(std::move(completion));
+  } else {
+    ui_->post(std::move(completion));
+  }
+  return op;
+}
+
+void FakeStorageService::release_deletion(std::size_t index) {
+  if (index >= held_deletions_.size()) throw std::logic_error("no such held deletion");
+  auto completion = std::move(held_deletions_[index]);
+  held_deletions_.erase(held_deletions_.begin() + static_cast<std::ptrdiff_t>(index));
+  ui_->post(std::move(completion));
 }
 
 }  // namespace platform::fake

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "backends/fake/FakeStorageAccessList.h"
 #include "backends/fake/FakeStorageNode.h"
@@ -74,6 +75,13 @@ class FakeStorageService final : public storage::IStorageService,
   FakeWorldLog& log() { return *log_; }
   foundation::ManualDispatcher& ui() { return *ui_; }
 
+  // Deletions held back: while hold_deletions is set, the completion of each
+  // DeleteAsync (success or failure) waits, in call order, until the test
+  // releases it; release_deletion(i) posts the i-th of those still held.
+  bool hold_deletions = false;
+  std::size_t held_deletions() const { return held_deletions_.size(); }
+  void release_deletion(std::size_t index);
+
   // Streams opened by OpenReadAsync or a thumbnail and not yet closed.
   int open_streams() const { return *open_streams_; }
 
@@ -119,6 +127,7 @@ class FakeStorageService final : public storage::IStorageService,
   std::shared_ptr<FakeStorageSettings> settings_ = std::make_shared<FakeStorageSettings>();
   std::shared_ptr<FakeStorageAccessList> access_list_;
   std::shared_ptr<int> open_streams_ = std::make_shared<int>(0);
+  std::vector<std::function<void()>> held_deletions_;
 };
 
 }  // namespace platform::fake

@@ -15,8 +15,7 @@ std::shared_ptr<FolderListing> FolderListing::watch(const StorageContextPtr& con
   if (done) {
     listing->ready_ = true;
   } else if (queue_ahead) {
-    StorageContext* ctx = context.get();
-    context->pool().run_ahead([job, ctx] { job->execute(*ctx); });
+    context->pool().run_ahead([job] { job->execute(); });
   }
   return listing;
 }
@@ -24,8 +23,7 @@ std::shared_ptr<FolderListing> FolderListing::watch(const StorageContextPtr& con
 void FolderListing::demand(StorageContext& context) {
   if (ready_ || demanded_ || job_->claimed()) return;
   demanded_ = true;
-  StorageContext* ctx = &context;
-  context.pool().run([job = job_, ctx] { job->execute(*ctx); });
+  context.pool().run([job = job_] { job->execute(); });
 }
 
 void FolderListing::when_ready(Waiter waiter) {

@@ -24,8 +24,8 @@ bool needs_stat(const std::vector<std::string>& names, bool size_known) {
 }  // namespace
 
 GnomeFileProperties::GnomeFileProperties(StorageContextRef context, std::string path,
-                                         std::optional<std::uint64_t> size)
-    : context_(std::move(context)), path_(std::move(path)), size_(size) {}
+                                         std::optional<std::uint64_t> size, FileLocation where)
+    : context_(std::move(context)), path_(std::move(path)), size_(size), where_(std::move(where)) {}
 
 IAsyncOperation<PropertyMapPtr> GnomeFileProperties::RetrievePropertiesAsync(std::vector<std::string> names) {
   if (!needs_stat(names, size_.has_value())) {
@@ -34,8 +34,8 @@ IAsyncOperation<PropertyMapPtr> GnomeFileProperties::RetrievePropertiesAsync(std
       if (n == "System.Size") (*map)[n] = *size_;
     return foundation::completed_operation<PropertyMapPtr>(std::move(map));
   }
-  return run_on_worker<PropertyMapPtr>(context_, [path = path_, names = std::move(names)]() {
-    const ItemStat st = ItemStat::read(path);
+  return run_on_worker<PropertyMapPtr>(context_, [path = path_, where = where_, names = std::move(names)]() {
+    const ItemStat st = ItemStat::read(where, path);
     auto map = std::make_shared<PropertyMap>();
     for (const auto& n : names) {
       if (n == "System.Size") {
@@ -51,17 +51,18 @@ IAsyncOperation<PropertyMapPtr> GnomeFileProperties::RetrievePropertiesAsync(std
 }
 
 IAsyncOperation<storage::ImageProperties> GnomeFileProperties::GetImagePropertiesAsync() {
-  return run_on_worker<storage::ImageProperties>(context_, [path = path_] { return probe_image(path); });
+  return run_on_worker<storage::ImageProperties>(
+      context_, [path = path_, where = where_] { return probe_image(where, path); });
 }
 
 IAsyncOperation<storage::MusicProperties> GnomeFileProperties::GetMusicPropertiesAsync() {
   return run_on_worker<storage::MusicProperties>(
-      context_, [path = path_] { return probe_audio(path, ItemStat::read(path).size); });
+      context_, [path = path_, where = where_] { return probe_audio(where, path); });
 }
 
 IAsyncOperation<storage::VideoProperties> GnomeFileProperties::GetVideoPropertiesAsync() {
   return run_on_worker<storage::VideoProperties>(
-      context_, [path = path_] { return probe_video(path, ItemStat::read(path).size); });
+      context_, [path = path_, where = where_] { return probe_video(where, path); });
 }
 
 }  // namespace platform::gnome

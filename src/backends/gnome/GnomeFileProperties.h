@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "backends/gnome/FolderNode.h"
 #include "backends/gnome/StorageContext.h"
 #include "platform/storage/StorageItemContentProperties.h"
 
@@ -14,7 +15,8 @@ namespace platform::gnome {
 // the file system on a worker thread.
 class GnomeFileProperties final : public storage::StorageItemContentProperties {
  public:
-  GnomeFileProperties(StorageContextRef context, std::string path, std::optional<std::uint64_t> size);
+  GnomeFileProperties(StorageContextRef context, std::string path, std::optional<std::uint64_t> size,
+                      FileLocation where);
 
   foundation::IAsyncOperation<foundation::PropertyMapPtr> RetrievePropertiesAsync(
       std::vector<std::string> names) override;
@@ -26,6 +28,7 @@ class GnomeFileProperties final : public storage::StorageItemContentProperties {
   StorageContextRef context_;
   std::string path_;
   std::optional<std::uint64_t> size_;
+  FileLocation where_;
 };
 
 }  // namespace platform::gnome

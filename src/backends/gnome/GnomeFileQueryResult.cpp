@@ -54,7 +54,8 @@ Files GnomeFileQueryResult::page(Terms& terms, ListingJob& listing, std::uint32_
     std::optional<std::uint64_t> size;
     if (e.stat_error == 0) size = e.size;
     files.push_back(std::make_shared<GnomeStorageFile>(terms.context, join_path(terms.folder_path, e.name),
-                                                       e.display.empty() ? e.name : e.display, size));
+                                                       e.display.empty() ? e.name : e.display, size,
+                                                       FileLocation{listing.node(), e.identity}));
   }
   return files;
 }

@@ -26,9 +26,26 @@ std::string file_type_of(const std::string& name) {
   return name.substr(dot);
 }
 
+namespace {
+
+// The folder a bare path names its file in.
+FolderNodePtr folder_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return FolderNode::root(".");
+  return FolderNode::root(slash == 0 ? "/" : path.substr(0, slash));
+}
+
+}  // namespace
+
 GnomeStorageFile::GnomeStorageFile(StorageContextRef context, std::string path, std::string name,
-                                   std::optional<std::uint64_t> size)
-    : context_(std::move(context)), path_(std::move(path)), name_(std::move(name)), size_(size) {}
+                                   std::optional<std::uint64_t> size, FileLocation where)
+    : context_(std::move(context)),
+      path_(std::move(path)),
+      name_(std::move(name)),
+      size_(size),
+      where_(std::move(where)) {
+  if (!where_.folder) where_.folder = folder_of(path_);
+}
 
 std::string GnomeStorageFile::DisplayName() const {
   const std::string type = file_type_of(name_);
@@ -52,19 +69,19 @@ std::string GnomeStorageFile::DisplayType() const {
 }
 
 storage::StorageItemContentPropertiesPtr GnomeStorageFile::Properties() {
-  if (!properties_) properties_ = std::make_shared<GnomeFileProperties>(context_, path_, size_);
+  if (!properties_) properties_ = std::make_shared<GnomeFileProperties>(context_, path_, size_, where_);
   return properties_;
 }
 
 IAsyncOperation<storage::BasicPropertiesPtr> GnomeStorageFile::GetBasicPropertiesAsync() {
   return run_on_worker<storage::BasicPropertiesPtr>(
-      context_, [path = path_]() -> storage::BasicPropertiesPtr {
-        return std::make_shared<GnomeBasicProperties>(ItemStat::read(path));
+      context_, [path = path_, where = where_]() -> storage::BasicPropertiesPtr {
+        return std::make_shared<GnomeBasicProperties>(ItemStat::read(where, path));
       });
 }
 
 foundation::IAsyncAction GnomeStorageFile::DeleteAsync(storage::StorageDeleteOption option) {
-  return delete_item(context_, path_, option);
+  return delete_item(context_, path_, option, where_);
 }
 
 IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledImageAsThumbnailAsync(
@@ -75,8 +92,8 @@ IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledIma
   if ((bits & static_cast<std::uint32_t>(storage::ThumbnailOptions::ReturnOnlyIfCached)) != 0 ||
       ContentType().rfind("image/", 0) != 0)
     return foundation::completed_operation<Result>(nullptr);
-  return run_on_worker<Result>(context_, [path = path_, requested_size]() -> Result {
-    auto png = make_thumbnail(path, requested_size);
+  return run_on_worker<Result>(context_, [path = path_, where = where_, requested_size]() -> Result {
+    auto png = make_thumbnail(where, path, requested_size);
     if (!png) return nullptr;
     return std::make_shared<MemoryStream>(std::move(*png), "image/png");
   });
@@ -85,15 +102,11 @@ IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledIma
 IAsyncOperation<storage::IRandomAccessStreamPtr> GnomeStorageFile::OpenReadAsync() {
   using Result = storage::IRandomAccessStreamPtr;
   return run_on_worker<Result>(
-      context_, [weak = context_, path = path_, content_type = ContentType()]() mutable -> Result {
-        // Non-blocking, so that a named pipe posing as a file cannot hold a worker.
-        UniqueFd fd = open_path(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-        if (!fd) throw errno_error(errno, path);
+      context_,
+      [weak = context_, path = path_, where = where_, content_type = ContentType()]() mutable -> Result {
+        // Never through a link, never blocking: a named pipe posing as a file cannot hold a worker.
         struct stat st {};
-        if (::fstat(fd.get(), &st) != 0) throw errno_error(errno, path);
-        if (!S_ISREG(st.st_mode))
-          throw foundation::PlatformError(foundation::ErrorCode::NotSupported,
-                                          "Not a regular file: " + display_path(path));
+        UniqueFd fd = open_regular_file(where, path, st);
         return std::make_shared<PosixFileStream>(std::move(weak), path, std::move(fd),
                                                  static_cast<std::uint64_t>(st.st_size),
                                                  std::move(content_type));

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "backends/gnome/FolderNode.h"
 #include "backends/gnome/StorageContext.h"
 #include "platform/storage/StorageFile.h"
 
@@ -13,9 +14,10 @@ namespace platform::gnome {
 // Name is its readable form (the same text when the name is UTF-8).
 class GnomeStorageFile final : public storage::StorageFile {
  public:
-  // size: the apparent size read by the listing that found the file, if any.
+  // size: the apparent size read by the listing that found the file, if any;
+  // where: the folder that listed it (without one, the folder its path names).
   GnomeStorageFile(StorageContextRef context, std::string path, std::string name,
-                   std::optional<std::uint64_t> size = std::nullopt);
+                   std::optional<std::uint64_t> size = std::nullopt, FileLocation where = {});
 
   std::string Path() const override { return path_; }
   std::string Name() const override { return name_; }
@@ -37,6 +39,7 @@ class GnomeStorageFile final : public storage::StorageFile {
   std::string path_;
   std::string name_;
   std::optional<std::uint64_t> size_;
+  FileLocation where_;
   storage::StorageItemContentPropertiesPtr properties_;
   mutable std::optional<std::string> content_type_;
   mutable std::optional<std::string> display_type_;

@@ -15,6 +15,7 @@ using Folders = std::vector<storage::StorageFolderPtr>;
 GnomeStorageFolder::GnomeStorageFolder(StorageContextRef context, Setup setup)
     : context_(std::move(context)),
       path_(std::move(setup.path)),
+      node_(setup.node ? std::move(setup.node) : FolderNode::root(path_)),
       name_(std::move(setup.name)),
       missing_is_empty_(setup.missing_is_empty) {
   if (setup.ahead)
@@ -46,7 +47,10 @@ void GnomeStorageFolder::list_ahead() {
   auto ctx = context_.lock();
   if (!ctx) return;
   listing_ = FolderListing::watch(
-      ctx, std::make_shared<ListingJob>(path_, missing_is_empty_, ctx->options().ahead_depth), true);
+      ctx,
+      std::make_shared<ListingJob>(ListingJob::Env{ctx->shared_options(), ctx->pool().queue()}, node_, path_,
+                                   missing_is_empty_, ctx->options().ahead_depth),
+      true);
 }
 
 void GnomeStorageFolder::list_siblings_ahead() {
@@ -65,7 +69,10 @@ FolderListingPtr GnomeStorageFolder::take_listing(Use use) {
   if (!ctx) return nullptr;
   if (!listing_ || taken_[use]) {
     listing_ = FolderListing::watch(
-        ctx, std::make_shared<ListingJob>(path_, missing_is_empty_, ctx->options().ahead_depth), false);
+        ctx,
+        std::make_shared<ListingJob>(ListingJob::Env{ctx->shared_options(), ctx->pool().queue()}, node_,
+                                     path_, missing_is_empty_, ctx->options().ahead_depth),
+        false);
     taken_ = {false, false};
   }
   taken_[use] = true;
@@ -92,7 +99,8 @@ foundation::IAsyncOperation<Folders> GnomeStorageFolder::GetFoldersAsync() {
   if (!ctx) return foundation::failed_operation<Folders>(backend_gone());
   auto listing = take_listing(ForFolders);
   auto [op, done] = foundation::make_async<Folders>();
-  auto deliver = [weak = context_, path = path_, done = std::move(done)](FolderListing& l) mutable {
+  auto deliver = [weak = context_, path = path_, node = node_,
+                  done = std::move(done)](FolderListing& l) mutable {
     ListingJob& r = l.result();
     if (r.error) {
       done.fail(errno_failure(r.error, path));
@@ -112,7 +120,12 @@ foundation::IAsyncOperation<Folders> GnomeStorageFolder::GetFoldersAsync() {
       Setup setup;
       setup.path = join_path(path, e.name);
       setup.name = e.display.empty() ? e.name : e.display;
-      if (i < ahead.size()) setup.ahead = ahead[i];
+      if (i < ahead.size()) {
+        setup.node = ahead[i]->node();
+        setup.ahead = ahead[i];
+      } else {
+        setup.node = FolderNode::child(node, e.name);
+      }
       auto folder = std::make_shared<GnomeStorageFolder>(weak, std::move(setup));
       folder->set_siblings(siblings, i);
       siblings->folders.push_back(folder);
@@ -132,7 +145,9 @@ foundation::IAsyncOperation<Folders> GnomeStorageFolder::GetFoldersAsync() {
 }
 
 foundation::IAsyncAction GnomeStorageFolder::DeleteAsync(storage::StorageDeleteOption option) {
-  return delete_item(context_, path_, option);
+  if (const auto& parent = node_->parent())
+    return delete_item(context_, path_, option, {parent, node_->identity()});
+  return delete_item(context_, path_, option, {}, node_);
 }
 
 }  // namespace platform::gnome

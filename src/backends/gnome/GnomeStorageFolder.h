@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backends/gnome/FolderListing.h"
+#include "backends/gnome/FolderNode.h"
 #include "backends/gnome/SiblingFolders.h"
 #include "backends/gnome/StorageContext.h"
 #include "platform/storage/StorageFolder.h"
@@ -22,7 +23,8 @@ class GnomeStorageFolder final : public storage::StorageFolder {
  public:
   struct Setup {
     std::string path;
-    std::string name;  // readable form of the last component
+    FolderNodePtr node;  // where the walk finds it (a root of its own when absent)
+    std::string name;    // readable form of the last component
     // A folder that does not exist lists as empty (a library whose folder is missing).
     bool missing_is_empty = false;
     // A listing already under way or made (look-ahead).
@@ -47,6 +49,7 @@ class GnomeStorageFolder final : public storage::StorageFolder {
   // Starts a look-ahead listing unless one is waiting to be used.
   void list_ahead();
   void set_siblings(std::shared_ptr<SiblingFolders> siblings, std::size_t index);
+  const FolderNodePtr& node() const { return node_; }
 
  private:
   enum Use { ForFiles = 0, ForFolders = 1 };
@@ -55,6 +58,7 @@ class GnomeStorageFolder final : public storage::StorageFolder {
 
   StorageContextRef context_;
   std::string path_;
+  FolderNodePtr node_;
   std::string name_;
   bool missing_is_empty_;
   FolderListingPtr listing_;

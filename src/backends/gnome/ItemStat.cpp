@@ -1,5 +1,7 @@
 #include "backends/gnome/ItemStat.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <ctime>
 
@@ -26,6 +28,16 @@ ItemStat ItemStat::from(const struct stat& st) {
   s.accessed = local_date_time(st.st_atim);
   s.modified = local_date_time(st.st_mtim);
   return s;
+}
+
+ItemStat ItemStat::read(const FileLocation& where, const std::string& path) {
+  if (!where.folder) return read(path);
+  const auto folder = where.folder->descriptor();
+  if (!folder) throw errno_error(errno, path);
+  struct stat st {};
+  if (::fstatat(folder->get(), base_name(path).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    throw errno_error(errno, path);
+  return from(st);
 }
 
 ItemStat ItemStat::read(const std::string& path) {

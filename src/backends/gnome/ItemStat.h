@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "backends/gnome/FolderNode.h"
 #include "platform/foundation/PropertyValue.h"
 
 namespace platform::gnome {
@@ -18,6 +19,9 @@ struct ItemStat {
 
   // lstat of the path; throws a PlatformError naming it on failure.
   static ItemStat read(const std::string& path);
+  // The same for a listed file, read relative to the folder that listed it
+  // (never through a link on the way).
+  static ItemStat read(const FileLocation& where, const std::string& path);
   static ItemStat from(const struct stat& st);
 };
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "backends/gnome/FolderNode.h"
+
 namespace platform::gnome {
 
 // One entry of a folder listing. name holds the file name's bytes as the file
@@ -13,6 +15,7 @@ struct ListingEntry {
   std::string display;
   std::uint64_t size = 0;  // apparent size (st_size) of a non-folder entry
   int stat_error = 0;      // errno of a size read that failed; the size is then unknown
+  FileIdentity identity;   // of a non-folder entry whose size was read
 };
 
 }  // namespace platform::gnome

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "backends/gnome/FileSystemCalls.h"
-#include "backends/gnome/StorageContext.h"
 #include "backends/gnome/StorageErrors.h"
 
 namespace platform::gnome {
@@ -28,8 +27,12 @@ bool by_name(const ListingEntry& a, const ListingEntry& b) {
 
 }  // namespace
 
-ListingJob::ListingJob(std::string path, bool missing_is_empty, int ahead_depth)
-    : path_(std::move(path)), missing_is_empty_(missing_is_empty), ahead_depth_(ahead_depth) {}
+ListingJob::ListingJob(Env env, FolderNodePtr node, std::string path, bool missing_is_empty, int ahead_depth)
+    : env_(std::move(env)),
+      node_(std::move(node)),
+      path_(std::move(path)),
+      missing_is_empty_(missing_is_empty),
+      ahead_depth_(ahead_depth) {}
 
 bool ListingJob::attach(std::function<void()> notify) {
   std::lock_guard lock(mutex_);
@@ -45,14 +48,15 @@ void ListingJob::finish() {
     finished_ = true;
     notify = std::move(notify_);
   }
-  if (notify) notify();
+  // Delivered only while the backend is there to take it.
+  if (notify) env_.queue.hand_over(notify);
 }
 
-void ListingJob::execute(StorageContext& context) {
+void ListingJob::execute() {
   if (claimed_.exchange(true, std::memory_order_acq_rel)) return;
   try {
-    list(context);
-    if (!error && ahead_depth_ > 0) queue_ahead(context);
+    list();
+    if (!error && ahead_depth_ > 0) queue_ahead();
   } catch (...) {
     // Out of memory, most likely: a listing that failed, not a lost one.
     files.clear();
@@ -63,19 +67,19 @@ void ListingJob::execute(StorageContext& context) {
   finish();
 }
 
-void ListingJob::queue_ahead(StorageContext& context) {
-  const std::size_t width = std::min(context.options().ahead_width, folders.size());
+void ListingJob::queue_ahead() {
+  const std::size_t width = std::min(env_.options->ahead_width, folders.size());
   ahead.reserve(width);
   for (std::size_t i = 0; i < width; ++i)
-    ahead.push_back(std::make_shared<ListingJob>(join_path(path_, folders[i].name), false, ahead_depth_ - 1));
+    ahead.push_back(std::make_shared<ListingJob>(env_, FolderNode::child(node_, folders[i].name),
+                                                 join_path(path_, folders[i].name), false, ahead_depth_ - 1));
   // Queued in reverse, so that the first subfolder (the one the walk enters next) is listed first.
-  StorageContext* ctx = &context;
   for (auto it = ahead.rbegin(); it != ahead.rend(); ++it)
-    context.pool().run_ahead([job = *it, ctx] { job->execute(*ctx); });
+    env_.queue.run_ahead([job = *it] { job->execute(); });
 }
 
-void ListingJob::list(StorageContext& context) {
-  UniqueFd fd = open_path(path_, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
+void ListingJob::list() {
+  UniqueFd fd = node_->open_for_listing();
   if (!fd) {
     const int err = errno;
     if (!(missing_is_empty_ && err == ENOENT)) error = err;
@@ -88,7 +92,7 @@ void ListingJob::list(StorageContext& context) {
     return;
   }
   fd.release();  // the DIR owns it now
-  const auto& hook = context.options().before_entry_stat;
+  const auto& hook = env_.options->before_entry_stat;
   std::size_t seen = 0;
   for (;;) {
     errno = 0;
@@ -97,7 +101,7 @@ void ListingJob::list(StorageContext& context) {
       if (errno != 0) error = errno;
       break;
     }
-    if ((++seen & 1023) == 0 && context.pool().stopping()) {
+    if ((++seen & 1023) == 0 && env_.queue.stopping()) {
       error = ECANCELED;
       break;
     }
@@ -123,6 +127,7 @@ void ListingJob::list(StorageContext& context) {
       folders.push_back(std::move(entry));
     } else {
       entry.size = static_cast<std::uint64_t>(st.st_size);
+      entry.identity = FileIdentity::of(st);
       files.push_back(std::move(entry));
     }
   }

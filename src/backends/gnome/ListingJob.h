@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "backends/gnome/ListingEntry.h"
+#include "backends/gnome/StorageOptions.h"
+#include "backends/gnome/WorkerPool.h"
 
 namespace platform::gnome {
 
-class StorageContext;
-
 // One listing of one folder, made on a worker thread: its non-folder entries
 // with their sizes, and its direct subfolders (a symbolic link is an entry,
-// never a folder, so the walk never follows one), each sorted by name.
+// never a folder, so the walk never follows one), each sorted by name. The
+// folder is opened relative to its parent (FolderNode), so a folder swapped
+// for a link is not listed at all.
 //
 // A job may be queued both as look-ahead and as urgent work; whichever run
 // comes first lists the folder, the other does nothing. The UI side attaches
@@ -23,14 +25,21 @@ class StorageContext;
 // and reads the result only once the job has finished.
 class ListingJob {
  public:
-  ListingJob(std::string path, bool missing_is_empty, int ahead_depth);
+  // What a job uses of its backend; it stays valid after the backend is gone.
+  struct Env {
+    std::shared_ptr<const StorageOptions> options;
+    WorkerPool::Queue queue;
+  };
+
+  ListingJob(Env env, FolderNodePtr node, std::string path, bool missing_is_empty, int ahead_depth);
 
   const std::string& path() const { return path_; }
+  const FolderNodePtr& node() const { return node_; }
   int ahead_depth() const { return ahead_depth_; }
 
   // Worker side: lists the folder unless another run has claimed the job,
   // queues the look-ahead listings of the first subfolders, then finishes.
-  void execute(StorageContext& context);
+  void execute();
   bool claimed() const { return claimed_.load(std::memory_order_acquire); }
 
   // UI side: true when the job has already finished (notify is then dropped);
@@ -45,10 +54,12 @@ class ListingJob {
   int error = 0;  // errno of a listing that failed
 
  private:
-  void list(StorageContext& context);
-  void queue_ahead(StorageContext& context);
+  void list();
+  void queue_ahead();
   void finish();
 
+  Env env_;
+  FolderNodePtr node_;
   std::string path_;
   bool missing_is_empty_;
   int ahead_depth_;

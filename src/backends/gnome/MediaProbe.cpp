@@ -20,11 +20,20 @@ namespace {
 using DiscovererPtr = GObjectPtr<GstDiscoverer>;
 using DiscovererInfoPtr = GObjectPtr<GstDiscovererInfo>;
 
-void check_readable(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) throw errno_error(errno, path);
-  if (S_ISDIR(st.st_mode)) throw errno_error(EISDIR, path);
-}
+// A listed file, opened for a library that reads it by name: source names
+// exactly the file that was opened, and stays valid while this lives.
+struct OpenedFile {
+  UniqueFd fd;
+  std::string source;
+  std::uint64_t size = 0;
+
+  OpenedFile(const FileLocation& where, const std::string& path) {
+    struct stat st {};
+    fd = open_regular_file(where, path, st);
+    source = descriptor_path(fd);
+    size = static_cast<std::uint64_t>(st.st_size);
+  }
+};
 
 bool gstreamer_ready() {
   static std::once_flag once;
@@ -37,6 +46,7 @@ struct Media {
   foundation::TimeSpan duration{};
   std::uint32_t audio_bitrate = 0;
   std::uint32_t video_bitrate = 0;
+  std::uint64_t file_size = 0;
 };
 
 std::uint32_t bitrate_from_size(std::uint64_t file_size, foundation::TimeSpan duration) {
@@ -47,15 +57,16 @@ std::uint32_t bitrate_from_size(std::uint64_t file_size, foundation::TimeSpan du
   return bps > 4294967295.0L ? 4294967295u : static_cast<std::uint32_t>(bps);
 }
 
-Media discover(const std::string& path) {
-  check_readable(path);
+Media discover(const FileLocation& where, const std::string& path) {
+  const OpenedFile file(where, path);
   Media media;
+  media.file_size = file.size;
   if (!gstreamer_ready()) return media;
   GError* raw = nullptr;
   DiscovererPtr discoverer(gst_discoverer_new(10 * GST_SECOND, &raw));
   GErrorPtr error(raw);
   if (!discoverer) return media;
-  GCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
+  GCharPtr uri(g_filename_to_uri(file.source.c_str(), nullptr, nullptr));
   if (!uri) return media;
   raw = nullptr;
   DiscovererInfoPtr info(gst_discoverer_discover_uri(discoverer.get(), uri.get(), &raw));
@@ -86,41 +97,44 @@ Media discover(const std::string& path) {
 
 }  // namespace
 
-storage::ImageProperties probe_image(const std::string& path) {
-  check_readable(path);
+storage::ImageProperties probe_image(const FileLocation& where, const std::string& path) {
+  const OpenedFile file(where, path);
   gint width = 0, height = 0;
-  if (!gdk_pixbuf_get_file_info(path.c_str(), &width, &height)) return {};
+  if (!gdk_pixbuf_get_file_info(file.source.c_str(), &width, &height)) return {};
   return {static_cast<std::uint32_t>(width > 0 ? width : 0),
           static_cast<std::uint32_t>(height > 0 ? height : 0)};
 }
 
-storage::MusicProperties probe_audio(const std::string& path, std::uint64_t file_size) {
-  const Media m = discover(path);
+storage::MusicProperties probe_audio(const FileLocation& where, const std::string& path) {
+  const Media m = discover(where, path);
   storage::MusicProperties p;
   p.Duration = m.duration;
-  p.Bitrate = m.audio_bitrate ? m.audio_bitrate : bitrate_from_size(file_size, m.duration);
+  p.Bitrate = m.audio_bitrate ? m.audio_bitrate : bitrate_from_size(m.file_size, m.duration);
   return p;
 }
 
-storage::VideoProperties probe_video(const std::string& path, std::uint64_t file_size) {
-  const Media m = discover(path);
+storage::VideoProperties probe_video(const FileLocation& where, const std::string& path) {
+  const Media m = discover(where, path);
   storage::VideoProperties p;
   p.Duration = m.duration;
   // The data rate of the whole file: what a viewer of the file's details expects.
-  p.Bitrate = bitrate_from_size(file_size, m.duration);
+  p.Bitrate = bitrate_from_size(m.file_size, m.duration);
   if (!p.Bitrate) p.Bitrate = m.video_bitrate + m.audio_bitrate;
   return p;
 }
 
-std::optional<std::vector<std::uint8_t>> make_thumbnail(const std::string& path, std::uint32_t size) {
-  check_readable(path);
+std::optional<std::vector<std::uint8_t>> make_thumbnail(const FileLocation& where, const std::string& path,
+                                                        std::uint32_t size) {
+  const OpenedFile file(where, path);
   if (size == 0) size = 1;
   GError* raw = nullptr;
-  GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_file_at_scale(path.c_str(), static_cast<int>(size),
+  GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_file_at_scale(file.source.c_str(), static_cast<int>(size),
                                                                  static_cast<int>(size), TRUE, &raw));
   GErrorPtr error(raw);
   if (!pixbuf) {
-    if (error && error->domain == G_FILE_ERROR) throw gio_error(error.get(), path);
+    if (error && error->domain == G_FILE_ERROR)
+      throw foundation::PlatformError(foundation::ErrorCode::Fail,
+                                      "Cannot read the picture: " + display_path(path));
     return std::nullopt;
   }
   gchar* buffer = nullptr;

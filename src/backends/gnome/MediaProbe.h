@@ -6,24 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "backends/gnome/FolderNode.h"
 #include "platform/storage/MediaProperties.h"
 
 namespace platform::gnome {
 
-// Blocking media probes, for worker threads. Each throws a PlatformError
-// naming the path when the file cannot be read.
+// Blocking media probes, for worker threads. Each opens the listed file with
+// open_regular_file (never through a link, never blocking, regular files
+// only) and throws a PlatformError naming the path when it cannot be read.
 
 // The picture's size; zero for a file that is not a picture gdk-pixbuf knows.
-storage::ImageProperties probe_image(const std::string& path);
+storage::ImageProperties probe_image(const FileLocation& where, const std::string& path);
 
 // Play time and bit rate from GStreamer's discoverer; zero for a file it
 // cannot make sense of.
-storage::MusicProperties probe_audio(const std::string& path, std::uint64_t file_size);
-storage::VideoProperties probe_video(const std::string& path, std::uint64_t file_size);
+storage::MusicProperties probe_audio(const FileLocation& where, const std::string& path);
+storage::VideoProperties probe_video(const FileLocation& where, const std::string& path);
 
 // A PNG picture of the file scaled to fit size x size, or nothing when the
 // file is not a picture that can be decoded.
-std::optional<std::vector<std::uint8_t>> make_thumbnail(const std::string& path, std::uint32_t size);
+std::optional<std::vector<std::uint8_t>> make_thumbnail(const FileLocation& where, const std::string& path,
+                                                        std::uint32_t size);
 
 // The content type guessed from a file name, and its description.
 std::string guess_content_type(const std::string& name);

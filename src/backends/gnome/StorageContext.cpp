@@ -6,9 +6,9 @@ namespace platform::gnome {
 
 StorageContext::StorageContext(std::shared_ptr<foundation::IDispatcher> ui, StorageOptions options)
     : ui_(std::move(ui)),
-      options_(std::move(options)),
+      options_(std::make_shared<const StorageOptions>(std::move(options))),
       cancellable_(g_cancellable_new()),
-      pool_(options_.worker_threads) {}
+      pool_(options_->worker_threads) {}
 
 StorageContext::~StorageContext() {
   g_cancellable_cancel(cancellable_);

@@ -32,7 +32,7 @@ class StorageContext : public std::enable_shared_from_this<StorageContext> {
 
   foundation::IDispatcher& ui() const { return *ui_; }
   WorkerPool& pool() { return pool_; }
-  const StorageOptions& options() const { return options_; }
+  const StorageOptions& options() const { return *options_; }
   GCancellable* cancellable() const { return cancellable_; }
 
   // Keeps an object alive while operations wait for it (UI thread only).
@@ -49,7 +49,7 @@ class StorageContext : public std::enable_shared_from_this<StorageContext> {
   foundation::IAsyncOperation<T> run_blocking(F fn) {
     auto [op, done] = foundation::make_async<T>();
     foundation::IDispatcher* ui = ui_.get();
-    pool_.run([ui, done = std::move(done), fn = std::move(fn)]() mutable {
+    pool_.run([ui, queue = pool_.queue(), done = std::move(done), fn = std::move(fn)]() mutable {
       std::exception_ptr failure;
       if constexpr (std::is_void_v<T>) {
         try {
@@ -57,11 +57,14 @@ class StorageContext : public std::enable_shared_from_this<StorageContext> {
         } catch (...) {
           failure = std::current_exception();
         }
-        if (failure) {
-          foundation::fail_on_ui(*ui, std::move(done), failure);
-        } else {
-          foundation::complete_on_ui(*ui, std::move(done));
-        }
+        // Handed over only while the backend is there to take it.
+        queue.hand_over([&] {
+          if (failure) {
+            foundation::fail_on_ui(*ui, std::move(done), failure);
+          } else {
+            foundation::complete_on_ui(*ui, std::move(done));
+          }
+        });
       } else {
         std::optional<T> value;
         try {
@@ -69,19 +72,24 @@ class StorageContext : public std::enable_shared_from_this<StorageContext> {
         } catch (...) {
           failure = std::current_exception();
         }
-        if (failure) {
-          foundation::fail_on_ui(*ui, std::move(done), failure);
-        } else {
-          foundation::complete_on_ui(*ui, std::move(done), std::move(*value));
-        }
+        queue.hand_over([&] {
+          if (failure) {
+            foundation::fail_on_ui(*ui, std::move(done), failure);
+          } else {
+            foundation::complete_on_ui(*ui, std::move(done), std::move(*value));
+          }
+        });
       }
     });
     return op;
   }
 
+  // The options, for jobs that outlive this context.
+  const std::shared_ptr<const StorageOptions>& shared_options() const { return options_; }
+
  private:
   std::shared_ptr<foundation::IDispatcher> ui_;
-  StorageOptions options_;
+  std::shared_ptr<const StorageOptions> options_;
   GCancellable* cancellable_;
   WorkerPool pool_;
   struct Held {

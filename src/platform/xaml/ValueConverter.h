@@ -37,6 +37,7 @@
 //   "4", "4,8", "1,2,3,4" (commas or blanks)       -> Thickness
 //   "#AARRGGBB", "#RRGGBB", "#ARGB", "#RGB", "Red" -> Color, and a SolidColorBrush of it
 //   "Visible", "Collapsed" (any case), boxed Visibility -> Visibility (likewise every enumeration)
+//   boxed true, false                              -> Visible, Collapsed (a bound flag shows an element)
 //   "True", "false"                                -> bool
 //   "ms-appx:///Assets/x.svg"                      -> Uri, and a BitmapImage of it (image sources)
 //   "Forever", "3x", "0:0:2.5"                     -> RepeatBehavior
@@ -179,6 +180,9 @@ V convert_value(const foundation::ObjectPtr& value) {
         (n > 0 && static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(std::numeric_limits<V>::max())))
       throw ValueConversionError("number out of range: " + std::to_string(n));
     return static_cast<V>(n);
+  } else if constexpr (std::is_same_v<V, Visibility>) {
+    if (auto flag = unbox_value<bool>(value)) return *flag ? Visibility::Visible : Visibility::Collapsed;
+    return value_to_enum<V>(value);
   } else if constexpr (NamedEnum<V>) {
     return value_to_enum<V>(value);
   } else if constexpr (std::is_same_v<V, Color>) {
