@@ -23,14 +23,19 @@ function(vorta_library name)
 endfunction()
 
 # vorta_test(name DIR dir DEPS targets... [GUI] [THREADS])
-# One GoogleTest executable from every .cpp below DIR, with its tests
+# vorta_test(name SOURCES files... DEPS targets... [GUI] [THREADS])
+# One GoogleTest executable from every .cpp below DIR (or the given files), with its tests
 # discovered by ctest. GUI tests carry the label "gui"; they need a display
 # (scripts/test.sh runs ctest under xvfb-run) and skip without one. THREADS
 # tests (label "threads") run the storage code on worker threads; the tsan
 # preset runs them and the GUI tests.
 function(vorta_test name)
-  cmake_parse_arguments(ARG "GUI;THREADS" "DIR" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "GUI;THREADS" "DIR" "DEPS;SOURCES" ${ARGN})
+  if(ARG_DIR)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  else()
+    set(sources ${ARG_SOURCES})
+  endif()
   if(NOT sources)
     return()
   endif()
