@@ -1,17 +1,15 @@
 #pragma once
 
 // The tests' own storage objects, for what the fake world (backends/fake)
-// does not do: a property store whose answer the test gives when and how it
-// likes, thumbnail requests the test answers in any order, and streams whose
-// reads and closing the test sees; and bare files and folders for tests that
-// need an item's names but no world. Every operation a double does not script
-// fails with NotSupported. Everything else uses the fake world and its fault
-// switches.
+// does not do: thumbnail requests the test answers in any order, streams
+// whose reads and closing the test sees, a folder without a property store;
+// and bare files and folders for tests that need an item's names but no
+// world. Every operation a double does not script fails with NotSupported.
+// Everything else uses the fake world and its fault switches.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,33 +37,7 @@ pf::IAsyncOperation<T> unsupported() {
   return fails_with<T>(pf::ErrorCode::NotSupported, "not in this test double");
 }
 
-// A property store whose RetrievePropertiesAsync answers with what the test's
-// function returns; it records the names it was asked for.
-class PropertyStore final : public ps::StorageItemContentProperties {
- public:
-  using Answer = std::function<pf::IAsyncOperation<pf::PropertyMapPtr>(const std::vector<std::string>&)>;
-  explicit PropertyStore(Answer answer) : answer_(std::move(answer)) {}
-
-  pf::IAsyncOperation<pf::PropertyMapPtr> RetrievePropertiesAsync(std::vector<std::string> names) override {
-    requests.push_back(names);
-    return answer_(names);
-  }
-  pf::IAsyncOperation<ps::ImageProperties> GetImagePropertiesAsync() override {
-    return unsupported<ps::ImageProperties>();
-  }
-  pf::IAsyncOperation<ps::MusicProperties> GetMusicPropertiesAsync() override {
-    return unsupported<ps::MusicProperties>();
-  }
-  pf::IAsyncOperation<ps::VideoProperties> GetVideoPropertiesAsync() override {
-    return unsupported<ps::VideoProperties>();
-  }
-
-  std::vector<std::vector<std::string>> requests;
-
- private:
-  Answer answer_;
-};
-
+// A bare file: its names and type, and nothing else.
 class File final : public ps::StorageFile {
  public:
   File(std::string display_name, std::string file_type)
@@ -94,15 +66,15 @@ class File final : public ps::StorageFile {
   std::string file_type_;
 };
 
+// A bare folder: its names, and no property store.
 class Folder final : public ps::StorageFolder {
  public:
-  explicit Folder(std::string name, std::shared_ptr<PropertyStore> properties = nullptr)
-      : name_(std::move(name)), properties_(std::move(properties)) {}
+  explicit Folder(std::string name) : name_(std::move(name)) {}
 
   std::string Path() const override { return "/test/" + name_; }
   std::string Name() const override { return name_; }
   std::string DisplayName() const override { return name_; }
-  ps::StorageItemContentPropertiesPtr Properties() override { return properties_; }
+  ps::StorageItemContentPropertiesPtr Properties() override { return nullptr; }
   ps::StorageFileQueryResultPtr CreateFileQueryWithOptions(const ps::QueryOptions&) override {
     return nullptr;
   }
@@ -113,7 +85,6 @@ class Folder final : public ps::StorageFolder {
 
  private:
   std::string name_;
-  std::shared_ptr<PropertyStore> properties_;
 };
 
 // A readable stream over bytes that answers every read at once, as a picture
