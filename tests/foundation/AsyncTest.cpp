@@ -149,3 +149,20 @@ TEST_F(AsyncFixture, ThenCallsBackOnCompletion) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(op.get(), 1);
 }
+
+namespace {
+
+TEST(AsyncCompleterTest, ACompleterAssignedToItselfOrACopyStillCompletes) {
+  auto [op, done] = make_async<int>();
+  const auto& same = done;
+  done = same;
+  AsyncCompleter<int> copy;
+  copy = done;
+  done = AsyncCompleter<int>();
+  EXPECT_EQ(op.Status(), AsyncStatus::Started) << "the copy keeps the operation going";
+  copy.complete(3);
+  ASSERT_TRUE(op.done());
+  EXPECT_EQ(op.get(), 3);
+}
+
+}  // namespace

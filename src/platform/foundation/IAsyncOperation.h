@@ -261,11 +261,13 @@ class AsyncCompleter {
   AsyncCompleter(const AsyncCompleter&) = default;
   AsyncCompleter(AsyncCompleter&&) noexcept = default;
   AsyncCompleter& operator=(const AsyncCompleter& other) {
+    auto kept = other.producer_;
     drop();
-    producer_ = other.producer_;
+    producer_ = std::move(kept);
     return *this;
   }
   AsyncCompleter& operator=(AsyncCompleter&& other) noexcept {
+    if (this == &other) return *this;
     drop();
     producer_ = std::move(other.producer_);
     return *this;
