@@ -11,7 +11,7 @@ packages=(
   libwebkitgtk-6.0-dev libsoup-3.0-dev libxml2-dev libicu-dev nettle-dev
   libgdk-pixbuf-2.0-dev libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  xvfb xauth dbus-x11 shared-mime-info desktop-file-utils
+  xvfb xauth dbus-x11 shared-mime-info desktop-file-utils libxtst-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -15,6 +15,7 @@
 #include "backends/gnome/GstMediaDiscoverer.h"
 #include "backends/gnome/PresenterDesktop.h"
 #include "platform/foundation/Services.h"
+#include "platform/system/AppSettings.h"
 #include "platform/system/ResourceLoader.h"
 
 namespace {
@@ -44,6 +45,9 @@ fs::path resource_directory(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything can start a thread or a process (WebKit's, a link's
+  // handler), so that none inherits the secret.
+  platform::system::AppSettings::TakeSecretFromEnvironment();
   std::setlocale(LC_ALL, "");
   if (!platform::gnome::PresenterDesktop::open_display()) {
     std::fputs("vorta-scanner: no display found (set DISPLAY or WAYLAND_DISPLAY)\n", stderr);

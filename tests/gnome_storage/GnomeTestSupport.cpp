@@ -74,12 +74,15 @@ class TemporaryHome : public ::testing::Environment {
     p.launch_log = p.base + "/launches.log";
     const std::string bin = p.base + "/bin";
     must_mkdir(bin);
-    write_file(bin + "/record",
-               "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + p.launch_log + "'; done\n");
+    write_file(bin + "/record", "#!/bin/sh\nenv > '" + p.launch_log +
+                                    ".env'\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + p.launch_log +
+                                    "'; done\n");
     ::chmod((bin + "/record").c_str(), 0755);
     const std::string types =
         "x-scheme-handler/x-vorta-test;x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/file;"
-        "x-scheme-handler/ms-windows-store;inode/directory;text/plain;";
+        "x-scheme-handler/ms-windows-store;x-scheme-handler/mailto;x-scheme-handler/ghelp;x-scheme-handler/"
+        "help;"
+        "x-scheme-handler/view-source;x-scheme-handler/smb;x-scheme-handler/sftp;inode/directory;text/plain;";
     write_file(p.data_dir + "/applications/vorta-recorder.desktop",
                "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + bin +
                    "/record %u\nMimeType=" + types + "\nNoDisplay=true\n");

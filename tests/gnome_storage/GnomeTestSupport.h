@@ -24,8 +24,9 @@ const std::string& data_dir();   // the only entry of $XDG_DATA_DIRS (test handl
 const std::string& work_dir();   // the current directory of the process
 std::thread::id ui_thread();
 // The log of the test's link handler: one line per argument it was started with.
-// The handler takes x-vorta-test:, http:, https:, file:, ms-windows-store:
-// links, folders and plain text.
+// The handler takes x-vorta-test:, http:, https:, file:, ms-windows-store:,
+// mailto:, ghelp:, help:, view-source:, smb: and sftp: links, folders and
+// plain text. Each start writes its environment to launch_log() + ".env".
 const std::string& launch_log();
 
 // A fresh folder below HOME for one test (removed by the fixture).

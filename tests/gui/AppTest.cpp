@@ -14,6 +14,7 @@
 
 #include "GuiFixture.h"
 #include "LoopbackServer.h"
+#include "RealInput.h"
 #include "app/Program.h"
 #include "backends/gnome/GnomeBackend.h"
 #include "backends/gnome/GnomeStorageFolder.h"
@@ -384,7 +385,13 @@ TEST_F(AppTest, TheListFollowsTheScanOfThousandsOfFilesRowForRow) {
 }
 
 TEST_F(AppTest, ThePromotionLoadsItsLinksGoOutAndAFailedOneHides) {
+  if (!real_input_available()) GTEST_SKIP() << "the display takes no test input";
   LoopbackServer server;
+  // The promotion page, its link in the box (0, 0)-(100, 40) for the user's click.
+  server.add_page("/promo/",
+                  "<!doctype html><html><body style='margin:0;background:#fc3'><a id='out' href='" +
+                      server.url("/elsewhere") +
+                      "' style='display:block;width:100px;height:40px'>more</a></body></html>");
   std::shared_ptr<xaml::WebView> web;
   run_app(server.url("/promo/"), [&](GtkApplicationHost&) {
     ASSERT_NE(page(), nullptr);
@@ -399,8 +406,7 @@ TEST_F(AppTest, ThePromotionLoadsItsLinksGoOutAndAFailedOneHides) {
     pump_for(std::chrono::milliseconds(300));
     const std::string shown = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view));
     // A link clicked after the load goes to the launcher; the view stays.
-    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), "document.getElementById('out').click();", -1,
-                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(real_click(view, 20, 20));
     ASSERT_TRUE(pump_until([&] { return !launcher->links.empty(); }, std::chrono::seconds(15)));
     EXPECT_EQ(launcher->links, (std::vector<std::string>{server.url("/elsewhere")}));
     pump_for(std::chrono::milliseconds(300));

@@ -28,11 +28,28 @@ class LoopbackServer : public loopback::SoupTestServer {
     fallback({404, "<html><body>not here</body></html>", "text/html"});
   }
 
+  // Serves html at path from now on (in place of a built-in page).
+  void add_page(const std::string& path, std::string html_text) { on(path, html(std::move(html_text))); }
   // How many requests asked for path.
   int requests(const std::string& path) const { return count(path); }
+  // The body and one header (by name, in any case) of the last request to path ("" when none).
+  std::string last_body(const std::string& path) const {
+    const Request* r = last(path);
+    return r ? r->body : std::string();
+  }
+  std::string last_header(const std::string& path, const std::string& name) const {
+    const Request* r = last(path);
+    return r ? r->header(name) : std::string();
+  }
 
  private:
   static Reply html(std::string page) { return {200, std::move(page), "text/html"}; }
+  const Request* last(const std::string& path) const {
+    const auto& all = SoupTestServer::requests();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+      if (it->path == path) return &*it;
+    return nullptr;
+  }
 };
 
 }  // namespace platform::gnome::testing

@@ -9,6 +9,7 @@
 
 #include "GuiFixture.h"
 #include "LoopbackServer.h"
+#include "RealInput.h"
 #include "backends/gnome/PresenterNode.h"
 #include "platform/xaml/WebView.h"
 
@@ -57,6 +58,40 @@ class WebViewTest : public GuiTest {
 
 constexpr auto kLoad = std::chrono::seconds(30);
 
+// A page whose link fills the box (0, 0)-(100, 40), for a click.
+const char* const kBoxedLinkPage =
+    "<!doctype html><html><body style='margin:0'><a id='out' href='/elsewhere' "
+    "style='display:block;width:100px;height:40px;background:#36c'>elsewhere</a></body></html>";
+
+// Once its page has loaded, a page cannot navigate by itself: not by its
+// scripts, its frames or a click that no user made. Nothing of it reaches
+// NavigationStarting, and the view stays.
+TEST_F(WebViewTest, AfterItsLoadAPageCannotNavigateByItself) {
+  server.add_page(
+      "/restless",
+      "<!doctype html><html><body><a id='out' href='/elsewhere'>x</a><script>"
+      "addEventListener('load', () => setTimeout(() => {"
+      "  document.getElementById('out').click();"
+      "  for (let i = 0; i < 5; ++i) { const f = document.createElement('iframe');"
+      "    f.src = '/frame' + i; document.body.appendChild(f); }"
+      "  let n = 0; const t = setInterval(() => { location.href = '/loop' + n;"
+      "    if (++n === 10) { clearInterval(t); setTimeout(() => { document.title = 'done'; }, 200); } }, 20);"
+      "}, 300));</script></body></html>");
+  web->Source(Uri(server.url("/restless")));
+  ASSERT_TRUE(pump_until([&] { return settled(); }, kLoad));
+  const auto before = starting.size();
+  ASSERT_TRUE(pump_until(
+      [&] {
+        const char* title = webkit_web_view_get_title(view());
+        return title && std::string(title) == "done";
+      },
+      kLoad));
+  pump_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(starting.size(), before);
+  EXPECT_EQ(server.requests("/elsewhere") + server.requests("/frame0") + server.requests("/loop0"), 0);
+  EXPECT_STREQ(webkit_web_view_get_uri(view()), server.url("/restless").c_str());
+}
+
 TEST_F(WebViewTest, LoadsAPageAndReportsItsStartAndCompletion) {
   web->Source(Uri(server.url("/")));
   ASSERT_TRUE(pump_until([&] { return settled(); }, kLoad));
@@ -68,17 +103,18 @@ TEST_F(WebViewTest, LoadsAPageAndReportsItsStartAndCompletion) {
 }
 
 TEST_F(WebViewTest, ACancelledNavigationLeavesTheViewWhereItWas) {
+  if (!real_input_available()) GTEST_SKIP() << "the display takes no test input";
   cancel_after_load = true;
-  web->Source(Uri(server.url("/")));
+  server.add_page("/boxed", kBoxedLinkPage);
+  web->Source(Uri(server.url("/boxed")));
   ASSERT_TRUE(pump_until([&] { return settled(); }, kLoad));
   ASSERT_EQ(completed.size(), 1u);
-  webkit_web_view_evaluate_javascript(view(), "document.getElementById('out').click();", -1, nullptr, nullptr,
-                                      nullptr, nullptr, nullptr);
+  ASSERT_TRUE(real_click(node->widget(), 20, 20));
   ASSERT_TRUE(pump_until([&] { return starting.size() >= 2; }, kLoad));
   EXPECT_EQ(starting.back(), server.url("/elsewhere"));
   pump_for(std::chrono::milliseconds(500));
   EXPECT_EQ(server.requests("/elsewhere"), 0);
-  EXPECT_STREQ(webkit_web_view_get_uri(view()), server.url("/").c_str());
+  EXPECT_STREQ(webkit_web_view_get_uri(view()), server.url("/boxed").c_str());
   EXPECT_EQ(completed.size(), 1u);
   EXPECT_TRUE(failed.empty());
 }

@@ -62,22 +62,6 @@ void write_file_atomically(const std::string& path, const std::string& contents)
   if (dir) ::fsync(dir.get());
 }
 
-bool read_whole_file(const std::string& path, std::string& contents) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return false;
-  contents.clear();
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    contents.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-
 void make_folders(const std::string& path) {
   if (g_mkdir_with_parents(path.c_str(), 0700) != 0) throw errno_error(errno, path);
 }

@@ -10,9 +10,6 @@ namespace platform::gnome {
 // PlatformError naming the path on failure; the old file is then untouched.
 void write_file_atomically(const std::string& path, const std::string& contents);
 
-// The whole content of a file; false with errno on failure.
-bool read_whole_file(const std::string& path, std::string& contents);
-
 // Creates a folder and its missing parents; throws a PlatformError on failure.
 void make_folders(const std::string& path);
 

@@ -24,8 +24,7 @@ struct GnomeBackend {
 // dispatcher, storage (libraries, application data, settings, access list),
 // the launcher, the advertising identifier and the HTTP transport. The folder picker and the
 // system back button come with the window. Call it on the UI thread, before
-// the main loop runs; it throws a PlatformError when the application's data
-// folder cannot be made.
+// the main loop runs.
 GnomeBackend install_gnome_backend(foundation::ServicesGuard& guard, GnomeBackendOptions options = {});
 
 }  // namespace platform::gnome

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "backends/gnome/GioCall.h"
 #include "backends/gnome/GlibHandles.h"
@@ -33,6 +34,45 @@ std::string scheme_of(const std::string& address) {
 bool has_control_characters(const std::string& address) {
   return std::any_of(address.begin(), address.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A query field's name, unescaped and lower-cased.
+std::string field_name(std::string_view field) {
+  std::string name;
+  for (std::size_t i = 0; i < field.size() && field[i] != '='; ++i) {
+    if (field[i] == '%' && i + 2 < field.size() && hex_value(field[i + 1]) >= 0 &&
+        hex_value(field[i + 2]) >= 0) {
+      name += static_cast<char>(hex_value(field[i + 1]) * 16 + hex_value(field[i + 2]));
+      i += 2;
+    } else {
+      name += field[i];
+    }
+  }
+  return lower_ascii(name);
+}
+
+// Some mail programs attach the file a mail link names: a page could send
+// the user's files that way.
+bool asks_for_attachment(const std::string& address) {
+  const auto query = address.find('?');
+  if (query == std::string::npos) return false;
+  std::string_view rest(address);
+  rest.remove_prefix(query + 1);
+  while (!rest.empty()) {
+    const auto amp = rest.find('&');
+    const std::string name = field_name(rest.substr(0, amp));
+    if (name == "attach" || name == "attachment") return true;
+    if (amp == std::string_view::npos) break;
+    rest.remove_prefix(amp + 1);
+  }
+  return false;
 }
 
 void launch_done(GObject*, GAsyncResult* result, gpointer data) {
@@ -67,8 +107,9 @@ std::optional<std::string> GnomeLauncher::target_for(const foundation::Uri& uri)
       return std::nullopt;
     }
   }
-  if (scheme == "file" || scheme == "ms-windows-store") return std::nullopt;
-  return address;
+  if (scheme == "http" || scheme == "https") return address;
+  if (scheme == "mailto" && !asks_for_attachment(address)) return address;
+  return std::nullopt;
 }
 
 foundation::IAsyncOperation<bool> GnomeLauncher::launch_uri(const foundation::Uri& uri) {

@@ -12,10 +12,13 @@ namespace platform::gnome {
 // (g_app_info_launch_default_for_uri_async: the handler is started directly,
 // never through a shell).
 //
-// Links: "file:" links are refused (false), as the platform refuses them;
-// "microsoft-edge:" followed by a web address opens that address in the
-// default browser (anything else after it is refused); "ms-windows-store:"
-// links and links whose scheme has no handler complete with false.
+// Links: only web addresses (http:, https:) and mail links (mailto:) are
+// handed to the desktop, and "microsoft-edge:" followed by a web address
+// opens that address in the default browser. Every other link is refused
+// (false) as "file:" links are: local files, help and source viewers,
+// network shares, "ms-windows-store:" (no store on this desktop) and any
+// scheme some program registered. A mail link that asks to attach a file is
+// refused too. Links whose scheme has no handler complete with false.
 class GnomeLauncher final : public system::ILauncherService {
  public:
   explicit GnomeLauncher(StorageContextRef context) : context_(std::move(context)) {}

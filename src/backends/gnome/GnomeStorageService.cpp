@@ -1,6 +1,5 @@
 #include "backends/gnome/GnomeStorageService.h"
 
-#include "backends/gnome/AtomicFile.h"
 #include "backends/gnome/FileSystemCalls.h"
 #include "backends/gnome/GnomeStorageFolder.h"
 
@@ -10,11 +9,12 @@ GnomeStorageService::GnomeStorageService(StorageContextPtr context, StorageLocat
     : context_(std::move(context)),
       locations_(StorageLocations::resolve(std::move(locations))),
       writer_(std::make_shared<SettingsWriter>()) {
-  make_folders(locations_.local_folder);
-  settings_ =
-      std::make_shared<PersistentPropertySet>(std::make_shared<SettingsFile>(settings_path(), writer_));
-  access_list_ =
-      std::make_shared<PersistentAccessList>(std::make_shared<SettingsFile>(access_list_path(), writer_));
+  // Without a data folder the application still runs; its data lasts until it ends.
+  const std::string unsaved = locations_.make_local_folder();
+  settings_ = std::make_shared<PersistentPropertySet>(
+      std::make_shared<SettingsFile>(settings_path(), writer_, unsaved));
+  access_list_ = std::make_shared<PersistentAccessList>(
+      std::make_shared<SettingsFile>(access_list_path(), writer_, unsaved));
 }
 
 GnomeStorageService::~GnomeStorageService() {
@@ -42,7 +42,8 @@ storage::StorageFolderPtr GnomeStorageService::known_folder(storage::KnownFolder
 }
 
 storage::StorageFolderPtr GnomeStorageService::local_folder() {
-  return GnomeStorageFolder::for_path(context_, locations_.local_folder);
+  // Its free space is asked for even when the folder could not be made.
+  return GnomeStorageFolder::for_path(context_, locations_.local_volume_folder());
 }
 
 storage::IPropertySetPtr GnomeStorageService::local_settings() {

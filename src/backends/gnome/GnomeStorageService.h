@@ -18,8 +18,8 @@ namespace platform::gnome {
 // in the data folder, written atomically in the background).
 //
 // The constructor makes the data folder and reads the settings (start-up,
-// before the main loop runs); it throws a PlatformError when the data folder
-// cannot be made.
+// before the main loop runs). When the data folder cannot be made, it says
+// so once on stderr and the settings and the access list live in memory.
 class GnomeStorageService final : public storage::IStorageService {
  public:
   GnomeStorageService(StorageContextPtr context, StorageLocations locations);

@@ -9,6 +9,7 @@
 
 #include "backends/gnome/FileSystemCalls.h"
 #include "backends/gnome/GlibHandles.h"
+#include "backends/gnome/PictureDecodeLimit.h"
 #include "backends/gnome/StorageErrors.h"
 
 namespace platform::gnome {
@@ -96,6 +97,9 @@ std::optional<std::vector<std::uint8_t>> make_thumbnail(const FileLocation& wher
                                                         std::uint32_t size) {
   const OpenedFile file(where, path);
   if (size == 0) size = 1;
+  // A picture too large to decode at its full size is decoded at the
+  // thumbnail's scale where its format can, or not at all.
+  if (!picture_fits_decode_limit(file.source, size)) return std::nullopt;
   GError* raw = nullptr;
   GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_file_at_scale(file.source.c_str(), static_cast<int>(size),
                                                                  static_cast<int>(size), TRUE, &raw));

@@ -7,7 +7,6 @@ namespace platform::gnome {
 void PersistentAccessList::AddOrReplace(const std::string& token, const storage::StorageFolderPtr& folder) {
   if (!folder)
     throw foundation::PlatformError(foundation::ErrorCode::InvalidArgument, "no folder to remember");
-  file_->check_writable();
   file_->values()[token] = folder->Path();
   file_->save();
 }

@@ -9,7 +9,8 @@
 namespace platform::gnome {
 
 // The future-access list, kept in a settings file: each token's entry holds
-// the folder's path.
+// the folder's path. A list that cannot be saved still takes entries, for
+// the life of the process (SettingsFile).
 class PersistentAccessList final : public storage::StorageItemAccessList {
  public:
   explicit PersistentAccessList(std::shared_ptr<SettingsFile> file) : file_(std::move(file)) {}

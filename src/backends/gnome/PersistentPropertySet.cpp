@@ -20,8 +20,6 @@ bool PersistentPropertySet::Insert(const std::string& key, foundation::PropertyV
   auto it = values.find(key);
   const bool replaced = it != values.end();
   if (replaced && it->second == value) return true;
-  // Checked before the change, so a change that cannot be kept changes nothing.
-  file_->check_writable();
   values[key] = std::move(value);
   file_->save();
   return replaced;
@@ -29,7 +27,6 @@ bool PersistentPropertySet::Insert(const std::string& key, foundation::PropertyV
 
 void PersistentPropertySet::Remove(const std::string& key) {
   if (!HasKey(key)) return;
-  file_->check_writable();
   file_->values().erase(key);
   file_->save();
 }

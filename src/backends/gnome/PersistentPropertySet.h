@@ -8,7 +8,8 @@
 namespace platform::gnome {
 
 // A settings container's values, kept in a settings file: every change is
-// written (atomically, in the background).
+// written (atomically, in the background). A file that cannot be written
+// keeps its changes in memory (SettingsFile): a change never fails for it.
 class PersistentPropertySet final : public storage::IPropertySet {
  public:
   explicit PersistentPropertySet(std::shared_ptr<SettingsFile> file) : file_(std::move(file)) {}

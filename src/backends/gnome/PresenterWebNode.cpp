@@ -65,17 +65,25 @@ PresenterWebNode::PresenterWebNode(const xaml::WebViewPtr& web) : PresenterNode(
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), this);
   g_signal_connect(view, "create", G_CALLBACK(on_create), this);
+  // The user's clicks and key presses, seen before WebKit takes them.
+  input_ = gtk_event_controller_legacy_new();
+  gtk_event_controller_set_propagation_phase(input_, GTK_PHASE_CAPTURE);
+  g_signal_connect(input_, "event", G_CALLBACK(on_input), this);
+  gtk_widget_add_controller(view, input_);  // the view owns it
   set_widget(view);
 }
 
 PresenterWebNode::~PresenterWebNode() {
   g_signal_handlers_disconnect_by_data(widget(), this);
+  g_signal_handlers_disconnect_by_data(input_, this);
   webkit_web_view_stop_loading(WEBKIT_WEB_VIEW(widget()));
 }
 
 void PresenterWebNode::sync(std::string_view property) {
   PresenterNode::sync(property);
   if (property == "Source" || (property.empty() && web_->NavigationRequests() > 0)) {
+    loaded_ = false;
+    click_pending_ = false;
     if (const auto& source = web_->Source()) {
       webkit_web_view_load_uri(WEBKIT_WEB_VIEW(widget()), source->AbsoluteUri().c_str());
     }
@@ -89,6 +97,10 @@ gboolean PresenterWebNode::on_decide(GtkWidget*, GObject* decision, int type, gp
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
           WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      if (!self->admits(action)) {
+        webkit_policy_decision_ignore(policy);
+        return TRUE;
+      }
       WebKitURIRequest* request = webkit_navigation_action_get_request(action);
       const auto uri = parse(request ? webkit_uri_request_get_uri(request) : nullptr);
       bool cancel = false;
@@ -131,6 +143,8 @@ void PresenterWebNode::on_load_changed(GtkWidget* view, int event, gpointer data
     case WEBKIT_LOAD_FINISHED: {
       // A failed load finishes too; it has been reported as a failure.
       if (self->failed_) return;
+      self->loaded_ = true;
+      self->click_pending_ = false;
       const auto uri = parse(webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view)));
       const unsigned status = self->status_;
       guarded([&] {
@@ -161,6 +175,43 @@ gboolean PresenterWebNode::on_load_failed(GtkWidget*, int, const char* uri, GErr
 
 GtkWidget* PresenterWebNode::on_create(GtkWidget*, GObject*, gpointer) {
   return nullptr;
+}
+
+gboolean PresenterWebNode::on_input(GtkEventController*, GdkEvent* event, gpointer data) {
+  auto* self = static_cast<PresenterWebNode*>(data);
+  switch (gdk_event_get_event_type(event)) {
+    case GDK_BUTTON_PRESS:
+    case GDK_TOUCH_BEGIN:
+      self->click_pending_ = true;
+      break;
+    case GDK_KEY_PRESS:
+      switch (gdk_key_event_get_keyval(event)) {
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_ISO_Enter:
+        case GDK_KEY_space:
+          self->click_pending_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  return FALSE;  // WebKit handles the event as always
+}
+
+bool PresenterWebNode::admits(WebKitNavigationAction* action) {
+  // While the page asked for loads, it loads as it likes: its redirects,
+  // frames and scripts.
+  if (!loaded_) return true;
+  // WebKit marks what a user's action started (a script that runs from a
+  // click too); the click itself must have been seen here, and it starts
+  // one navigation at most.
+  if (!webkit_navigation_action_is_user_gesture(action) || !click_pending_) return false;
+  click_pending_ = false;
+  return true;
 }
 
 }  // namespace platform::gnome

@@ -1,5 +1,6 @@
 #include "backends/gnome/SettingsWriter.h"
 
+#include <cstdio>
 #include <exception>
 
 #include "backends/gnome/AtomicFile.h"
@@ -42,12 +43,18 @@ void SettingsWriter::run() {
     auto node = waiting_.extract(waiting_.begin());
     busy_ = true;
     lock.unlock();
+    std::string failure;
     try {
       write_file_atomically(node.key(), node.mapped());
     } catch (...) {
-      foundation::report_unhandled_failure(std::current_exception());
+      failure = foundation::describe_failure(std::current_exception());
     }
     lock.lock();
+    if (!failure.empty() && failed_.insert(node.key()).second) {
+      std::fprintf(stderr,
+                   "vorta-scanner: changes are not saved (%s); they last until the application ends\n",
+                   failure.c_str());
+    }
     busy_ = false;
     if (waiting_.empty()) idle_.notify_all();
   }

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -11,8 +12,9 @@ namespace platform::gnome {
 // Writes settings files on a thread of its own, so the UI thread never waits
 // for the disk. Each file's newest contents win: contents not yet written are
 // replaced by newer ones. Every write is atomic (AtomicFile). A write that
-// fails is reported as an unhandled failure; the file keeps its previous
-// contents. The destructor writes what is still waiting.
+// fails leaves the file as it was and is said on stderr, once per file for
+// the life of the writer (a later change is tried again, silently). The
+// destructor writes what is still waiting.
 class SettingsWriter {
  public:
   SettingsWriter();
@@ -31,6 +33,7 @@ class SettingsWriter {
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::map<std::string, std::string> waiting_;
+  std::set<std::string> failed_;  // files whose failure has been said
   bool busy_ = false;
   bool stop_ = false;
   std::thread thread_;

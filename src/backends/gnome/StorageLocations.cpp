@@ -1,8 +1,14 @@
 #include "backends/gnome/StorageLocations.h"
 
 #include <glib.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+
+#include "backends/gnome/AtomicFile.h"
 #include "backends/gnome/FileSystemCalls.h"
+#include "backends/gnome/StorageErrors.h"
+#include "platform/foundation/PlatformError.h"
 
 namespace platform::gnome {
 
@@ -24,6 +30,30 @@ StorageLocations StorageLocations::resolve(StorageLocations given) {
   if (given.music.empty()) given.music = user_dir(G_USER_DIRECTORY_MUSIC, "Music");
   if (given.videos.empty()) given.videos = user_dir(G_USER_DIRECTORY_VIDEOS, "Videos");
   return given;
+}
+
+std::string StorageLocations::make_local_folder() const {
+  try {
+    make_folders(local_folder);
+    return {};
+  } catch (const foundation::PlatformError& e) {
+    std::fprintf(stderr,
+                 "vorta-scanner: settings and the picked folder cannot be saved (%s); changes last until the "
+                 "application ends\n",
+                 e.what());
+    return e.what();
+  }
+}
+
+std::string StorageLocations::local_volume_folder() const {
+  std::string folder = local_folder;
+  for (;;) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return folder;
+    const auto slash = folder.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return "/";
+    folder.resize(slash);
+  }
 }
 
 }  // namespace platform::gnome

@@ -15,6 +15,14 @@ struct StorageLocations {
 
   // Fills the empty fields from the environment.
   static StorageLocations resolve(StorageLocations given = {});
+
+  // Makes the data folder and its missing parents. Answers "" when it is
+  // there, or why it cannot be made, which it then says in one line on
+  // stderr: the application goes on without saving its data.
+  std::string make_local_folder() const;
+  // The folder whose volume holds the data folder: the data folder itself,
+  // or its nearest existing parent while it does not exist.
+  std::string local_volume_folder() const;
 };
 
 }  // namespace platform::gnome

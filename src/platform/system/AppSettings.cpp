@@ -1,11 +1,11 @@
 #include "platform/system/AppSettings.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <mutex>
 
+#include "platform/foundation/RegularFile.h"
 #include "platform/foundation/Services.h"
 #include "platform/system/ResourceLoader.h"
 
@@ -30,13 +30,28 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// A settings file's text; nothing when there is none or it is refused (said
+// in one line: the file is left as it is and its values are not used).
 std::optional<std::string> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Links are followed: a settings file kept elsewhere and linked here is common.
+  auto read = foundation::read_regular_file(path.string(), foundation::kSettingsFileLimit, true);
+  if (read.outcome == foundation::RegularFileRead::Outcome::Read) return std::move(read.contents);
+  if (read.outcome == foundation::RegularFileRead::Outcome::Refused)
+    std::fprintf(stderr, "vorta-scanner: settings file %s is not used (%s)\n", path.c_str(),
+                 read.problem.c_str());
+  return std::nullopt;
 }
 
+// The secret taken out of the environment at start, if it was there.
+std::mutex secret_mutex;
+bool secret_taken = false;
+std::optional<std::string> taken_secret;
+
 std::optional<std::string> process_environment(const std::string& name) {
+  {
+    std::lock_guard lock(secret_mutex);
+    if (secret_taken && name == AppSettings::VariableFor(AppSettings::kAnalyticsSecret)) return taken_secret;
+  }
   if (const char* value = std::getenv(name.c_str())) return std::string(value);
   return std::nullopt;
 }
@@ -89,6 +104,15 @@ AppSettings AppSettings::Load(const std::filesystem::path& shipped_file,
   for (const char* key : kKeys)
     if (auto value = environment(VariableFor(key))) settings.values_[key] = *value;
   return settings;
+}
+
+void AppSettings::TakeSecretFromEnvironment() {
+  const std::string name = VariableFor(kAnalyticsSecret);
+  std::lock_guard lock(secret_mutex);
+  if (secret_taken) return;
+  secret_taken = true;
+  if (const char* value = std::getenv(name.c_str())) taken_secret = std::string(value);
+  ::unsetenv(name.c_str());
 }
 
 std::shared_ptr<const AppSettings> AppSettings::Current() {

@@ -24,10 +24,15 @@ namespace platform::system {
 //      when it is empty.
 // A file holds "key = value" lines; blank lines and lines starting with "#"
 // or ";" are ignored, as are "[section]" lines; a value may be put in double
-// quotes. A missing file is no error; a line without "=" is ignored.
+// quotes. A missing file is no error; a line without "=" is ignored. A file
+// is read only when it is a regular file of at most 1 MiB (it is opened
+// without blocking); anything else at its path is left as it is, is not
+// used, and is named in one line on stderr.
 //
 // The values, the secret above all, are never written out: this class has no
-// way to print itself, and its errors never quote a value.
+// way to print itself, and its errors never quote a value. The secret's
+// variable is taken out of the environment at start
+// (TakeSecretFromEnvironment), so no process started later inherits it.
 class AppSettings {
  public:
   static constexpr const char* kPromotionBase = "promotion_base";
@@ -46,6 +51,11 @@ class AppSettings {
   // and kept in foundation::Services (a test installs its own with
   // Services::set<AppSettings>).
   static std::shared_ptr<const AppSettings> Current();
+
+  // Takes VORTA_ANALYTICS_SECRET out of the process environment and keeps
+  // its value for Current(). Call it first in main, before any thread or
+  // process is started; later calls do nothing.
+  static void TakeSecretFromEnvironment();
 
   // Reads the sources given (for Current() and for tests).
   static AppSettings Load(const std::filesystem::path& shipped_file, const std::filesystem::path& user_file,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,7 +8,12 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
+#include <sstream>
+#include <vector>
 
 #include "platform/foundation/Services.h"
 #include "platform/system/AppSettings.h"
@@ -103,4 +109,57 @@ TEST_F(AppSettingsTest, CurrentIsReadOnceAndCanBeReplacedByATest) {
   platform::foundation::Services::set<AppSettings>(std::make_shared<AppSettings>(
       AppSettings::Values{{AppSettings::kHelpPage, "https://h.invalid/support.html"}}));
   EXPECT_EQ(AppSettings::Current()->HelpPage(), "https://h.invalid/support.html");
+}
+
+// What an unfriendly home may hold where the user's settings file should be:
+// it must not hang the start or fill the memory, and it is not used. The
+// shipped values stand, and one line says why.
+TEST_F(AppSettingsTest, AUserFileThatIsNotASmallRegularFileIsNotUsed) {
+  auto shipped = write("shipped.ini", "promotion_base = https://promo.invalid/v2/\n");
+  const std::string user_text = "promotion_base = https://user.example/v2/\n";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a 1 GiB file",
+       [&](const fs::path& p) {
+         std::ofstream(p) << user_text;
+         fs::resize_file(p, std::uintmax_t{1} << 30);  // sparse: takes no room
+       }},
+      {"just over 1 MiB",
+       [&](const fs::path& p) {
+         std::ofstream(p) << user_text << std::string((1 << 20) - user_text.size() + 1, '#');
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path user = dir / "user.ini";
+    fs::remove_all(user);
+    c.make(user);
+    if (HasFatalFailure()) return;
+    ::testing::internal::CaptureStderr();
+    auto s = AppSettings::Load(shipped, user, environment);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.PromotionBase(), "https://promo.invalid/v2/");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(user.string()), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(user))) << "the user's file is left where it is";
+  }
+}
+
+TEST_F(AppSettingsTest, AUserFileUpTo1MiBAndALinkedFileAreRead) {
+  auto shipped = write("shipped.ini", "promotion_base = https://promo.invalid/v2/\n");
+  const std::string user_text = "promotion_base = https://user.example/v2/\n";
+  auto full = write("kept/settings.ini", user_text + std::string((1 << 20) - user_text.size(), '#'));
+  ASSERT_EQ(fs::file_size(full), std::uintmax_t{1} << 20);
+  // A settings file kept elsewhere and linked into place, as dotfile managers do.
+  fs::create_symlink(full, dir / "user.ini");
+  ::testing::internal::CaptureStderr();
+  auto s = AppSettings::Load(shipped, dir / "user.ini", environment);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(s.PromotionBase(), "https://user.example/v2/");
 }
