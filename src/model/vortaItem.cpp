@@ -70,21 +70,15 @@ vortaItem::vortaItem() {
 
 // ---- change notification ----
 
-platform::foundation::event_token vortaItem::PropertyChanged(
-    const platform::foundation::PropertyChangedEventHandler& handler) {
-  return _propertyChanged.add(handler);
-}
-
-void vortaItem::PropertyChanged(platform::foundation::event_token token) {
-  _propertyChanged.remove(token);
-}
+// (The accessors of PropertyChanged are in vortaItemTotals.cpp: they keep
+// the registry of subscribed items.)
 
 void vortaItem::OnPropertyChanged(const PropertyChangedEventArgs& e) {
   _propertyChanged(static_cast<platform::foundation::Object*>(this), e);
 }
 
 void vortaItem::raise(const char* name) {
-  if (!_live || _propertyChanged.empty()) return;
+  if (!_live || !hasSubscribers()) return;
   OnPropertyChanged(PropertyChangedEventArgs(name));
 }
 
@@ -96,14 +90,8 @@ void vortaItem::raiseNine() {
 
 // ---- stored properties ----
 
-void vortaItem::Items(vortaItemListPtr items) {
-  _items = std::move(items);
-}
-
-void vortaItem::live(bool value) {
-  _live = value;
-  if (value) raiseNine();
-}
+// (The Items, live and size setters are in vortaItemTotals.cpp, with the
+// bookkeeping of the recomputations.)
 
 void vortaItem::scanned(bool value) {
   _scanned = value;
@@ -166,7 +154,7 @@ platform::xaml::BitmapImagePtr vortaItem::ImgSource() const {
 void vortaItem::ImgSource(platform::xaml::BitmapImagePtr value) {
   _imgSource = std::move(value);
   // Raised whether or not the item is live.
-  if (!_propertyChanged.empty()) OnPropertyChanged(PropertyChangedEventArgs("ImgSource"));
+  if (hasSubscribers()) OnPropertyChanged(PropertyChangedEventArgs("ImgSource"));
 }
 
 void vortaItem::exttext(Text value) {
@@ -192,18 +180,6 @@ void vortaItem::checkboxchecked(std::optional<bool> value) {
 void vortaItem::checkboxvisibility(Visibility value) {
   _checkboxvisibility = value;
   raise("checkboxvisibility");
-}
-
-void vortaItem::size(std::uint64_t value) {
-  const std::uint64_t old = _size;
-  if (old == value) return;
-  if (auto p = parent.lock()) p->size(p->_size - old + value);  // modulo 2^64
-  _size = value;
-  raise("size");
-  raise("displaysize");
-  raise("sizetext");
-  raise("color");
-  if (_live && displaysize() > _max) raise("maxinvalidated");
 }
 
 void vortaItem::max(double value) {
@@ -325,37 +301,6 @@ std::uint8_t vortaItem::safeIntToByte(std::int32_t value) {
 }
 
 // ---- operations ----
-
-void vortaItem::updateSize() {
-  // Hold the list for the walk, and re-read its size at every step, so that
-  // a list changed or replaced meanwhile can never be walked out of range.
-  const vortaItemListPtr items = _items;
-  if (!items || items->empty()) return;
-  _live = false;
-  size(0);
-  for (std::uint32_t i = 0; i < items->Size(); ++i) {
-    const vortaItemPtr child = items->GetAt(i);
-    if (!child) continue;
-    child->updateSize();
-    size(child->_size + _size);
-  }
-  live(true);
-}
-
-void vortaItem::updateParentSize() {
-  const vortaItemPtr p = parent.lock();
-  if (!p) return;
-  _live = false;
-  p->size(0);
-  if (const vortaItemListPtr siblings = p->_items) {
-    for (std::uint32_t i = 0; i < siblings->Size(); ++i) {
-      const vortaItemPtr sibling = siblings->GetAt(i);
-      if (sibling) p->size(p->_size + sibling->_size);
-    }
-  }
-  p->updateParentSize();
-  live(true);
-}
 
 std::uint64_t vortaItem::sizeChildren() const {
   if (!_items) return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   using Visibility = platform::xaml::Visibility;
 
   vortaItem();
+  ~vortaItem() override;
+  vortaItem(const vortaItem&) = delete;
+  vortaItem& operator=(const vortaItem&) = delete;
 
   std::string GetRuntimeClassName() const override { return "vorta_scanner_free.vortaItem"; }
 
@@ -145,6 +149,11 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   // Recomputes the sizes of this item's subtree from its files upwards, with
   // the subtree's notifications paused; each item of the subtree that has
   // children then raises its nine names once (children before their parent).
+  //
+  // The subtree's totals are kept by the setters, so the call has work to do
+  // only where they stopped adding up (vortaItemTotals.cpp) and for the items
+  // that have a subscriber; it falls back to the step-by-step walk where that
+  // shortcut could differ from it.
   void updateSize();
   // Sets the parent and every further ancestor to the sum of its direct
   // children's sizes (after this item left its parent's list, say).
@@ -153,6 +162,11 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   std::uint64_t sizeChildren() const;
   // The number of direct children; 0 without a child list.
   std::int32_t countChildren() const;
+
+  // Counts the size changes of items that stand in their parent's list
+  // anywhere but at its front: while it holds still, every list that was in
+  // order from its second position on still is (the page's list order).
+  static std::uint64_t orderEpoch();
 
   // A signed value clamped to 0..255.
   static std::uint8_t safeIntToByte(std::int32_t value);
@@ -183,8 +197,13 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   Header getHeader() const { return header; }
 
  private:
+  friend struct vortaItemTotals;
+
   void raise(const char* name);
   void raiseNine();
+  // The names of a size change: "size", "displaysize", "sizetext", "color",
+  // and "maxinvalidated" when the size is above the scale.
+  void raiseSize();
   void setBasename();
   bool isChecked() const { return _checkboxchecked.value_or(false); }
   // This item as a shared reference, so an operation that waits keeps it
@@ -215,6 +234,36 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   // the item's lifetime.
   Header header;
   platform::xaml::BitmapImagePtr _imgSource;
+
+  // ---- bookkeeping of the recomputations (vortaItemTotals.cpp) ----
+  // The step-by-step recomputations, for the cases the shortcuts leave alone.
+  void walkUpdateSize();
+  void walkUpdateParentSize();
+  // Remembers this item when its size no longer equals its children's sum.
+  void noteBalance();
+  // Turns the gate off and remembers the item, so a later recomputation that
+  // must turn it back on can find it.
+  void pauseNotifications();
+  // A size change of this item, which stands in owner's list.
+  void noteOrder(const vortaItem& owner) const;
+  bool hasSubscribers() const { return _subscribers.load(std::memory_order_relaxed) != 0; }
+
+  // The sum of the sizes of the items in the child list (modulo 2^64), kept
+  // by the list's item hook and by the size setter of every child that
+  // stands in the list.
+  std::uint64_t _childSum = 0;
+  // Current subscribers of PropertyChanged; announced: known to the registry
+  // of subscribed items.
+  std::atomic<std::uint32_t> _subscribers{0};
+  std::atomic<bool> _announced{false};
+  // This item stands in its parent's child list.
+  bool _inList = false;
+  // The child list has held an item that is not this item's child (or one
+  // item twice, or the list is another item's too): recomputations under it
+  // take the step-by-step walk.
+  bool _irregular = false;
+  bool _balanceQueued = false;
+  bool _pauseQueued = false;
 };
 
 }  // namespace vorta_scanner_free

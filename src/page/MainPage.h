@@ -184,6 +184,15 @@ class MainPage : public platform::xaml::Page,
   void wakeDriverWaiters();
   // The analytics set-up of the constructor (outreach).
   void setupAnalyticsForPage();
+  // The list order: an insertion at the front that keeps the note of a list
+  // in order from its second position on.
+  void insertAtFront(const vortaItemListPtr& list, const vortaItemPtr& item);
+  // A list that resetMax last gave its scale to, as its revision then, the
+  // scale, and the items added at its front since (they may still hold
+  // another one).
+  std::uint64_t scaledRevision = ~std::uint64_t{0};
+  double scaledMax = 0.0;
+  std::vector<vortaItemPtr> unscaled;
 
   // What the markup's references to the page share (see InitializeComponent).
   std::shared_ptr<void> componentAnchor = std::make_shared<bool>(true);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,75 @@ TEST_F(ListViewTest, RealisesOnlyTheViewport) {
   EXPECT_TRUE(list->RealizedContainers().empty());
   list->SetViewport(0, ListView::AllRows);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"z", "a", "b", "c", "d"}));
+}
+
+// The list keeps rows only for its viewport; it must end every change with
+// the rows that realising the viewport over all items would leave: a row for
+// each item in the viewport, the same row while the item stays in it, and a
+// new row only for an item that enters it.
+TEST_F(ListViewTest, AViewportFollowsRandomChangesAsAPassOverAllRowsWould) {
+  struct Reference {
+    std::vector<int> rows;  // per item: a row number, or -1
+    std::uint32_t first = 0;
+    std::uint32_t count = ListView::AllRows;
+    int next = 0;
+    void realize() {
+      for (std::uint32_t i = 0; i < rows.size(); ++i) {
+        const bool in = i >= first && i - first < count;
+        if (in && rows[i] < 0) rows[i] = next++;
+        if (!in) rows[i] = -1;
+      }
+    }
+  } ref;
+  std::map<int, ListViewItemPtr> rowOf;
+  std::mt19937 rng(11);
+  auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+  int names = 0;
+  for (int step = 0; step < 3000; ++step) {
+    const std::uint32_t n = items->Size();
+    const std::uint32_t op = pick(10);
+    SCOPED_TRACE("step " + std::to_string(step) + " op " + std::to_string(op));
+    if (op < 4 || n == 0) {
+      const std::uint32_t at = op == 0 ? 0 : pick(n + 1);
+      items->InsertAt(at, Item("i" + std::to_string(names++)));
+      ref.rows.insert(ref.rows.begin() + at, -1);
+    } else if (op < 6) {
+      const std::uint32_t at = pick(n);
+      items->RemoveAt(at);
+      ref.rows.erase(ref.rows.begin() + at);
+    } else if (op < 8) {
+      const std::uint32_t from = op == 6 ? 0 : pick(n);
+      const std::uint32_t to = pick(n);
+      items->Move(from, to);
+      const int moving = ref.rows[from];
+      ref.rows.erase(ref.rows.begin() + from);
+      ref.rows.insert(ref.rows.begin() + to, moving);
+    } else if (op == 8) {
+      ref.first = pick(6);
+      ref.count = pick(8) == 0 ? ListView::AllRows : pick(7);
+      list->SetViewport(ref.first, ref.count);
+    } else if (n > 0) {
+      const std::uint32_t at = pick(n);
+      items->SetAt(at, Item("s" + std::to_string(names++)));
+    }
+    ref.realize();
+    ASSERT_EQ(list->Items().Size(), ref.rows.size());
+    std::size_t realised = 0;
+    for (std::uint32_t i = 0; i < ref.rows.size(); ++i) {
+      auto row = list->ContainerFromIndex(i);
+      ASSERT_EQ(row != nullptr, ref.rows[i] >= 0) << "position " << i;
+      if (!row) continue;
+      ++realised;
+      EXPECT_EQ(row->DataContext(), list->Items().GetAt(i)) << "position " << i;
+      auto [known, added] = rowOf.emplace(ref.rows[i], row);
+      if (!added) {
+        EXPECT_EQ(known->second, row) << "the row stays with its item, position " << i;
+      }
+    }
+    EXPECT_EQ(list->RealizedContainers().size(), realised);
+    ASSERT_EQ(list->ContainersCreated(), static_cast<std::uint64_t>(ref.next));
+  }
+  EXPECT_EQ(built, ref.next);
 }
 
 TEST_F(ListViewTest, APresenterBuildsAndBindsItsOwnRows) {

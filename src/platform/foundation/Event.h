@@ -50,10 +50,11 @@ class Event {
     }
   }
 
-  void remove(event_token token) {
+  // Answers whether the token was subscribed (and so is removed now).
+  bool remove(event_token token) {
     auto current = list_.load(std::memory_order_acquire);
     for (;;) {
-      if (!current) return;
+      if (!current) return false;
       auto next = std::make_shared<List>();
       next->reserve(current->size());
       bool found = false;
@@ -64,11 +65,11 @@ class Event {
           next->push_back(e);
         }
       }
-      if (!found) return;
+      if (!found) return false;
       std::shared_ptr<const List> desired;
       if (!next->empty()) desired = std::move(next);
       if (list_.compare_exchange_weak(current, desired, std::memory_order_acq_rel, std::memory_order_acquire))
-        return;
+        return true;
     }
   }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Event.h"
@@ -43,79 +46,387 @@ class IObservableVectorBase : public Object {
   Event<IObservableVectorBase&, const VectorChangedEventArgs&> changed_;
 };
 
+namespace detail {
+
+// The storage of a long list: a sequence of chunks of at most kMaxChunk items
+// with a Fenwick tree over the chunk sizes, so that reading, inserting and
+// removing at any position cost O(log n) plus a move of at most kMaxChunk
+// entries, however long the list.
+template <class T>
+class ChunkedSequence {
+ public:
+  static constexpr std::size_t kMaxChunk = 1024;
+
+  explicit ChunkedSequence(std::vector<T>&& items) {
+    for (std::size_t i = 0; i < items.size(); i += kMaxChunk / 2) {
+      const std::size_t end = std::min(items.size(), i + kMaxChunk / 2);
+      chunks_.emplace_back(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(i)),
+                           std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(end)));
+    }
+    size_ = items.size();
+    rebuild();
+  }
+
+  std::size_t size() const { return size_; }
+
+  const T& at(std::size_t index) const {
+    locate(index);
+    return chunks_[cursor_chunk_][index - cursor_start_];
+  }
+  T& at(std::size_t index) {
+    locate(index);
+    return chunks_[cursor_chunk_][index - cursor_start_];
+  }
+
+  void insert(std::size_t index, T value) {
+    if (chunks_.empty()) {
+      chunks_.emplace_back();
+      rebuild();
+    }
+    std::size_t c;
+    std::size_t offset;
+    if (index == size_) {
+      c = chunks_.size() - 1;
+      offset = chunks_[c].size();
+    } else {
+      locate(index);
+      c = cursor_chunk_;
+      offset = index - cursor_start_;
+    }
+    auto& chunk = chunks_[c];
+    chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(offset), std::move(value));
+    ++size_;
+    if (chunk.size() > kMaxChunk) {
+      split(c);
+    } else {
+      add(c, 1);
+    }
+  }
+
+  T remove(std::size_t index) {
+    locate(index);
+    const std::size_t c = cursor_chunk_;
+    auto& chunk = chunks_[c];
+    auto it = chunk.begin() + static_cast<std::ptrdiff_t>(index - cursor_start_);
+    T removed = std::move(*it);
+    chunk.erase(it);
+    --size_;
+    if (chunk.empty()) {
+      chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c));
+      rebuild();
+    } else if (c + 1 < chunks_.size() && chunk.size() + chunks_[c + 1].size() <= kMaxChunk / 2) {
+      auto& next = chunks_[c + 1];
+      chunk.insert(chunk.end(), std::make_move_iterator(next.begin()), std::make_move_iterator(next.end()));
+      chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c + 1));
+      rebuild();
+    } else {
+      add(c, -1);
+    }
+    return removed;
+  }
+
+  // Moves every item into one vector, emptying this sequence.
+  std::vector<T> take() {
+    std::vector<T> out;
+    out.reserve(size_);
+    for (auto& chunk : chunks_)
+      out.insert(out.end(), std::make_move_iterator(chunk.begin()), std::make_move_iterator(chunk.end()));
+    chunks_.clear();
+    size_ = 0;
+    rebuild();
+    return out;
+  }
+
+  template <class F>
+  std::size_t find_if(F&& f) const {
+    std::size_t start = 0;
+    for (const auto& chunk : chunks_) {
+      for (std::size_t i = 0; i < chunk.size(); ++i)
+        if (f(chunk[i])) return start + i;
+      start += chunk.size();
+    }
+    return size_;
+  }
+
+ private:
+  void split(std::size_t c) {
+    auto& chunk = chunks_[c];
+    const std::size_t half = chunk.size() / 2;
+    std::vector<T> tail(std::make_move_iterator(chunk.begin() + static_cast<std::ptrdiff_t>(half)),
+                        std::make_move_iterator(chunk.end()));
+    chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(half), chunk.end());
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(tail));
+    rebuild();
+  }
+
+  void rebuild() {
+    const std::size_t n = chunks_.size();
+    tree_.assign(n + 1, 0);
+    for (std::size_t i = 1; i <= n; ++i) {
+      tree_[i] += chunks_[i - 1].size();
+      const std::size_t j = i + (i & (~i + 1));
+      if (j <= n) tree_[j] += tree_[i];
+    }
+    top_ = 1;
+    while (top_ * 2 <= n) top_ *= 2;
+    cursor_chunk_ = 0;
+    cursor_start_ = 0;
+  }
+
+  void add(std::size_t c, std::ptrdiff_t delta) {
+    for (std::size_t i = c + 1; i < tree_.size(); i += i & (~i + 1))
+      tree_[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(tree_[i]) + delta);
+    if (c < cursor_chunk_)
+      cursor_start_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(cursor_start_) + delta);
+  }
+
+  // Points the cursor at the chunk that holds index (which is < size_).
+  void locate(std::size_t index) const {
+    if (cursor_chunk_ < chunks_.size() && index >= cursor_start_ &&
+        index < cursor_start_ + chunks_[cursor_chunk_].size())
+      return;
+    if (cursor_chunk_ + 1 < chunks_.size()) {
+      const std::size_t next_start = cursor_start_ + chunks_[cursor_chunk_].size();
+      if (index >= next_start && index < next_start + chunks_[cursor_chunk_ + 1].size()) {
+        ++cursor_chunk_;
+        cursor_start_ = next_start;
+        return;
+      }
+    }
+    // Fenwick descent: the last chunk whose start is at most index.
+    std::size_t pos = 0;
+    std::size_t start = 0;
+    for (std::size_t step = top_; step > 0; step /= 2) {
+      const std::size_t next = pos + step;
+      if (next < tree_.size() && start + tree_[next] <= index) {
+        pos = next;
+        start += tree_[next];
+      }
+    }
+    cursor_chunk_ = pos;
+    cursor_start_ = start;
+  }
+
+  std::vector<std::vector<T>> chunks_;
+  std::vector<std::size_t> tree_{0};
+  std::size_t top_ = 1;
+  std::size_t size_ = 0;
+  mutable std::size_t cursor_chunk_ = 0;
+  mutable std::size_t cursor_start_ = 0;
+};
+
+}  // namespace detail
+
 // An ordered list of objects (T is a shared_ptr to an Object type) that
 // announces every insertion, removal, move, replacement and clearing.
+//
+// A short list is one vector; a list that grows long switches to a chunked
+// sequence, so that every operation at any position stays O(log n) (plus a
+// bounded move) however long the list grows.
+//
+// An owner may attach an item hook: it hears of every item that enters or
+// leaves the list, before the change is announced.
 template <class T>
 class ObservableVector final : public IObservableVectorBase {
  public:
   using value_type = T;
 
+  // What an owner hears of items entering and leaving.
+  struct ItemHook {
+    void (*entered)(void* owner, const T& item);
+    void (*left)(void* owner, const T& item);
+  };
+
   std::string GetRuntimeClassName() const override { return "ObservableCollection"; }
 
-  std::uint32_t Size() const override { return static_cast<std::uint32_t>(items_.size()); }
+  std::uint32_t Size() const override {
+    return static_cast<std::uint32_t>(big_ ? big_->size() : small_.size());
+  }
   ObjectPtr GetObjectAt(std::uint32_t index) const override { return GetAt(index); }
 
   const T& GetAt(std::uint32_t index) const {
-    check(index, items_.size());
-    return items_[index];
+    check(index, Size());
+    return big_ ? big_->at(index) : small_[index];
   }
   // The position of value (by identity), or false.
   bool IndexOf(const T& value, std::uint32_t& index) const {
-    auto it = std::find(items_.begin(), items_.end(), value);
-    if (it == items_.end()) return false;
-    index = static_cast<std::uint32_t>(it - items_.begin());
+    std::size_t at;
+    if (big_) {
+      at = big_->find_if([&](const T& v) { return v == value; });
+      if (at == big_->size()) return false;
+    } else {
+      auto it = std::find(small_.begin(), small_.end(), value);
+      if (it == small_.end()) return false;
+      at = static_cast<std::size_t>(it - small_.begin());
+    }
+    index = static_cast<std::uint32_t>(at);
     return true;
+  }
+  // The first position in [first, Size()) whose item fails pred, on a range
+  // where every item that satisfies pred precedes every item that does not;
+  // O(log^2 n) reads.
+  template <class Pred>
+  std::uint32_t PartitionPoint(std::uint32_t first, Pred&& pred) const {
+    std::uint32_t lo = first;
+    std::uint32_t hi = Size();
+    while (lo < hi) {
+      const std::uint32_t mid = lo + (hi - lo) / 2;
+      if (pred(GetAt(mid))) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    return lo;
   }
 
   void InsertAt(std::uint32_t index, T value) {
-    check(index, items_.size() + 1);
-    items_.insert(items_.begin() + index, std::move(value));
+    check(index, std::size_t{Size()} + 1);
+    if (hook_) hook_->entered(owner_, value);
+    insert(index, std::move(value));
+    ++revision_;
     raise({CollectionChange::ItemInserted, index, index});
   }
   void Append(T value) {
-    items_.push_back(std::move(value));
-    const auto index = static_cast<std::uint32_t>(items_.size() - 1);
+    if (hook_) hook_->entered(owner_, value);
+    const std::uint32_t index = Size();
+    insert(index, std::move(value));
+    ++revision_;
     raise({CollectionChange::ItemInserted, index, index});
   }
   void SetAt(std::uint32_t index, T value) {
-    check(index, items_.size());
-    items_[index] = std::move(value);
+    check(index, Size());
+    T& slot = big_ ? big_->at(index) : small_[index];
+    T old = std::move(slot);
+    slot = std::move(value);
+    if (hook_) {
+      hook_->left(owner_, old);
+      hook_->entered(owner_, GetAt(index));
+    }
+    ++revision_;
     raise({CollectionChange::ItemChanged, index, index});
   }
   void RemoveAt(std::uint32_t index) {
-    check(index, items_.size());
+    check(index, Size());
     // Keep the item alive while observers hear of its removal.
-    T removed = std::move(items_[index]);
-    items_.erase(items_.begin() + index);
+    T removed = erase(index);
+    if (hook_) hook_->left(owner_, removed);
+    ++revision_;
     raise({CollectionChange::ItemRemoved, index, index});
   }
   // Moves the item at old_index so that it ends at new_index.
   void Move(std::uint32_t old_index, std::uint32_t new_index) {
-    check(old_index, items_.size());
-    check(new_index, items_.size());
+    check(old_index, Size());
+    check(new_index, Size());
     if (old_index == new_index) return;
-    T moving = std::move(items_[old_index]);
-    items_.erase(items_.begin() + old_index);
-    items_.insert(items_.begin() + new_index, std::move(moving));
+    if (!big_) {
+      auto first = small_.begin();
+      if (old_index < new_index) {
+        std::rotate(first + old_index, first + old_index + 1, first + new_index + 1);
+      } else {
+        std::rotate(first + new_index, first + old_index, first + old_index + 1);
+      }
+    } else {
+      T moving = big_->remove(old_index);
+      big_->insert(new_index, std::move(moving));
+    }
+    ++revision_;
     raise({CollectionChange::ItemMoved, new_index, old_index});
   }
   void Clear() {
-    std::vector<T> removed;
-    removed.swap(items_);
+    std::vector<T> removed = big_ ? big_->take() : std::move(small_);
+    big_.reset();
+    small_ = {};
+    if (hook_)
+      for (const T& item : removed) hook_->left(owner_, item);
+    ++revision_;
     raise({CollectionChange::Reset, 0, 0});
   }
 
+  // Attaches (or, with null, detaches) the owner's item hook. Neither calls
+  // the hook for the items already held.
+  void SetItemHook(const ItemHook* hook, void* owner) {
+    hook_ = hook;
+    owner_ = owner;
+  }
+  void* ItemHookOwner() const { return hook_ ? owner_ : nullptr; }
+
+  // Counts the list's changes: every insertion, removal, move, replacement
+  // and clearing adds one.
+  std::uint64_t Revision() const { return revision_; }
+  // A note that a user of the list keeps with it (the list never reads it),
+  // typically with the revision it holds for.
+  struct Note {
+    std::uint64_t revision = 0;
+    std::uint64_t stamp = 0;
+    bool valid = false;
+    bool flag = false;
+  };
+  Note& UserNote() const { return note_; }
+
   // Read-only iteration over the current items (the list must not change
   // while it is walked).
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
-  bool empty() const { return items_.empty(); }
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = const T&;
+    const_iterator() = default;
+    const_iterator(const ObservableVector* list, std::uint32_t index) : list_(list), index_(index) {}
+    reference operator*() const { return list_->GetAt(index_); }
+    pointer operator->() const { return &list_->GetAt(index_); }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      auto copy = *this;
+      ++index_;
+      return copy;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
+
+   private:
+    const ObservableVector* list_ = nullptr;
+    std::uint32_t index_ = 0;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, Size()}; }
+  bool empty() const { return Size() == 0; }
 
  private:
+  // A list longer than this is held in chunks.
+  static constexpr std::size_t kLongList = 2048;
+
+  void insert(std::uint32_t index, T value) {
+    if (big_) {
+      big_->insert(index, std::move(value));
+      return;
+    }
+    small_.insert(small_.begin() + index, std::move(value));
+    if (small_.size() > kLongList) {
+      big_ = std::make_unique<detail::ChunkedSequence<T>>(std::move(small_));
+      small_ = {};
+    }
+  }
+  T erase(std::uint32_t index) {
+    if (big_) return big_->remove(index);
+    T removed = std::move(small_[index]);
+    small_.erase(small_.begin() + index);
+    return removed;
+  }
+
   static void check(std::size_t index, std::size_t limit) {
     if (index >= limit) throw std::out_of_range("ObservableVector: index out of range");
   }
-  std::vector<T> items_;
+  std::vector<T> small_;
+  std::unique_ptr<detail::ChunkedSequence<T>> big_;
+  const ItemHook* hook_ = nullptr;
+  void* owner_ = nullptr;
+  std::uint64_t revision_ = 0;
+  mutable Note note_;
 };
 
 template <class T>

@@ -44,9 +44,7 @@ ListView::~ListView() {
 
 const std::vector<ListViewItemPtr>& ListView::RealizedContainers() const {
   if (visual_rows_dirty_) {
-    visual_rows_.clear();
-    for (const auto& row : rows_)
-      if (row) visual_rows_.push_back(row);
+    visual_rows_.assign(rows_.begin(), rows_.end());
     visual_rows_.insert(visual_rows_.end(), presenter_rows_.begin(), presenter_rows_.end());
     visual_rows_dirty_ = false;
   }
@@ -69,6 +67,13 @@ ListViewItemPtr ListView::BuildRow() {
   return row;
 }
 
+ListViewItemPtr ListView::BuildRowFor(std::uint32_t index) {
+  auto row = BuildRow();
+  visual_rows_dirty_ = true;
+  row->DataContext(Items().GetAt(index));
+  return row;
+}
+
 void ListView::ReleaseRow(ListViewItemPtr& row) {
   if (!row) return;
   UIElement::OrphanChild(*items_panel_, *row);
@@ -77,32 +82,114 @@ void ListView::ReleaseRow(ListViewItemPtr& row) {
   visual_rows_dirty_ = true;
 }
 
-void ListView::RealizeViewport() {
-  const auto size = static_cast<std::uint32_t>(rows_.size());
+void ListView::ReleaseFront() {
+  ReleaseRow(rows_.front());
+  rows_.pop_front();
+}
+
+void ListView::ReleaseBack() {
+  ReleaseRow(rows_.back());
+  rows_.pop_back();
+}
+
+void ListView::ResetRows() {
+  while (!rows_.empty()) ReleaseBack();
+  visual_rows_dirty_ = true;
+  items_panel_->NotifyPresenter("Children");
+  known_size_ = Items().Size();
   bool changed = false;
-  for (std::uint32_t i = 0; i < size; ++i) {
-    if (InViewport(i)) {
-      if (!rows_[i]) {
-        auto row = BuildRow();
-        rows_[i] = row;
-        visual_rows_dirty_ = true;
-        changed = true;
-        row->DataContext(Items().GetAt(i));
-      }
-    } else if (rows_[i]) {
-      ReleaseRow(rows_[i]);
-      changed = true;
-    }
+  for (std::uint32_t i = viewport_first_; i < known_size_ && InViewport(i); ++i) {
+    rows_.push_back(BuildRowFor(i));
+    changed = true;
   }
   if (changed) items_panel_->NotifyPresenter("Children");
 }
 
-void ListView::ResetRows() {
-  for (auto& row : rows_) ReleaseRow(row);
-  rows_.assign(Items().Size(), nullptr);
-  visual_rows_dirty_ = true;
+// In the three changes below, rows are built and released in the order of
+// their positions, the item's row staying with its item while it is in the
+// viewport.
+
+void ListView::RowsInserted(std::uint32_t index) {
+  ++known_size_;
+  if (viewport_count_ == 0) return;
+  const std::uint32_t first = viewport_first_;
+  const std::uint32_t end = WindowEnd();
+  bool changed = true;
+  if (index <= first) {
+    // The item now at the first position is new to the viewport.
+    if (first < known_size_) {
+      rows_.push_front(BuildRowFor(first));
+    } else {
+      changed = false;
+    }
+  } else if (index < end) {
+    rows_.insert(rows_.begin() + (index - first), BuildRowFor(index));
+  } else if (index == end && rows_.size() < viewport_count_) {
+    rows_.push_back(BuildRowFor(index));
+  } else {
+    changed = false;
+  }
+  if (rows_.size() > viewport_count_) ReleaseBack();
+  if (changed) items_panel_->NotifyPresenter("Children");
+}
+
+void ListView::RowsRemoved(std::uint32_t index) {
+  --known_size_;
   items_panel_->NotifyPresenter("Children");
-  RealizeViewport();
+  const std::uint32_t first = viewport_first_;
+  const std::uint32_t end = WindowEnd();
+  if (rows_.empty() || index >= end) return;
+  if (index < first) {
+    ReleaseFront();
+  } else {
+    ReleaseRow(rows_[index - first]);
+    rows_.erase(rows_.begin() + (index - first));
+  }
+  // The item after the viewport's last row moves up into it.
+  if (end - 1 < known_size_) rows_.push_back(BuildRowFor(end - 1));
+  items_panel_->NotifyPresenter("Children");
+}
+
+void ListView::RowsMoved(std::uint32_t from, std::uint32_t to) {
+  items_panel_->NotifyPresenter("Children");
+  const std::uint32_t first = viewport_first_;
+  const std::uint32_t end = WindowEnd();
+  const auto in = [&](std::uint32_t i) { return i >= first && i < end; };
+  bool changed = true;
+  if (in(from) && in(to)) {
+    ListViewItemPtr moving = std::move(rows_[from - first]);
+    rows_.erase(rows_.begin() + (from - first));
+    rows_.insert(rows_.begin() + (to - first), std::move(moving));
+    visual_rows_dirty_ = true;
+    changed = false;
+  } else if (in(from)) {
+    ListViewItemPtr moving = std::move(rows_[from - first]);
+    rows_.erase(rows_.begin() + (from - first));
+    if (to > from) {
+      rows_.push_back(BuildRowFor(end - 1));
+      ReleaseRow(moving);
+    } else {
+      ReleaseRow(moving);
+      rows_.push_front(BuildRowFor(first));
+    }
+  } else if (in(to)) {
+    if (from < first) {
+      ReleaseFront();
+      rows_.insert(rows_.begin() + (to - first), BuildRowFor(to));
+    } else {
+      rows_.insert(rows_.begin() + (to - first), BuildRowFor(to));
+      ReleaseBack();
+    }
+  } else if (!rows_.empty() && from < first && to >= end) {
+    ReleaseFront();
+    rows_.push_back(BuildRowFor(end - 1));
+  } else if (!rows_.empty() && from >= end && to < first) {
+    rows_.push_front(BuildRowFor(first));
+    ReleaseBack();
+  } else {
+    changed = false;
+  }
+  if (changed) items_panel_->NotifyPresenter("Children");
 }
 
 void ListView::OnItemsChanged(const foundation::VectorChangedEventArgs& e) {
@@ -112,32 +199,20 @@ void ListView::OnItemsChanged(const foundation::VectorChangedEventArgs& e) {
       ResetRows();
       return;
     case CollectionChange::ItemInserted:
-      if (e.Index > rows_.size()) break;
-      rows_.insert(rows_.begin() + e.Index, nullptr);
-      visual_rows_dirty_ = true;
-      RealizeViewport();
+      if (e.Index > known_size_) break;
+      RowsInserted(e.Index);
       return;
     case CollectionChange::ItemRemoved:
-      if (e.Index >= rows_.size()) break;
-      ReleaseRow(rows_[e.Index]);
-      rows_.erase(rows_.begin() + e.Index);
-      visual_rows_dirty_ = true;
-      items_panel_->NotifyPresenter("Children");
-      RealizeViewport();
+      if (e.Index >= known_size_ || known_size_ == 0) break;
+      RowsRemoved(e.Index);
       return;
-    case CollectionChange::ItemMoved: {
-      if (e.OldIndex >= rows_.size() || e.Index >= rows_.size()) break;
-      ListViewItemPtr moving = std::move(rows_[e.OldIndex]);
-      rows_.erase(rows_.begin() + e.OldIndex);
-      rows_.insert(rows_.begin() + e.Index, std::move(moving));
-      visual_rows_dirty_ = true;
-      items_panel_->NotifyPresenter("Children");
-      RealizeViewport();
+    case CollectionChange::ItemMoved:
+      if (e.OldIndex >= known_size_ || e.Index >= known_size_) break;
+      RowsMoved(e.OldIndex, e.Index);
       return;
-    }
     case CollectionChange::ItemChanged:
-      if (e.Index >= rows_.size()) break;
-      if (rows_[e.Index]) rows_[e.Index]->DataContext(Items().GetAt(e.Index));
+      if (e.Index >= known_size_) break;
+      if (auto row = ContainerFromIndex(e.Index)) row->DataContext(Items().GetAt(e.Index));
       return;
   }
   // A change that does not fit what the list knows: build the rows again.
@@ -150,13 +225,39 @@ void ListView::OnItemTemplateChanged() {
 
 void ListView::SetViewport(std::uint32_t first, std::uint32_t count) {
   if (first == viewport_first_ && count == viewport_count_) return;
+  const std::uint32_t old_first = viewport_first_;
+  std::deque<ListViewItemPtr> old = std::move(rows_);
+  rows_.clear();
   viewport_first_ = first;
   viewport_count_ = count;
-  RealizeViewport();
+  const std::uint32_t old_end = old_first + static_cast<std::uint32_t>(old.size());
+  std::uint32_t new_end = first;
+  while (new_end < known_size_ && InViewport(new_end)) ++new_end;
+  // Positions in order: keep the rows in both, release the old ones, build
+  // the new ones.
+  bool changed = false;
+  const std::uint32_t lo = std::min(old_first, first);
+  const std::uint32_t hi = std::max(old_end, new_end);
+  for (std::uint32_t i = lo; i < hi; ++i) {
+    const bool was = i >= old_first && i < old_end;
+    const bool is = i >= first && i < new_end;
+    if (was && is) {
+      rows_.push_back(std::move(old[i - old_first]));
+    } else if (was) {
+      ReleaseRow(old[i - old_first]);
+      changed = true;
+    } else if (is) {
+      rows_.push_back(BuildRowFor(i));
+      changed = true;
+    }
+  }
+  visual_rows_dirty_ = true;
+  if (changed) items_panel_->NotifyPresenter("Children");
 }
 
 ListViewItemPtr ListView::ContainerFromIndex(std::uint32_t index) const {
-  return index < rows_.size() ? rows_[index] : nullptr;
+  if (index < viewport_first_ || index >= WindowEnd()) return nullptr;
+  return rows_[index - viewport_first_];
 }
 
 ListViewItemPtr ListView::ContainerFromItem(const foundation::ObjectPtr& item) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -105,9 +106,17 @@ class ListView : public ItemsControl {
  private:
   bool InViewport(std::uint32_t index) const;
   ListViewItemPtr BuildRow();
-  void RealizeViewport();
+  // The row for the item at index, built and given its item.
+  ListViewItemPtr BuildRowFor(std::uint32_t index);
   void ResetRows();
   void ReleaseRow(ListViewItemPtr& row);
+  void ReleaseFront();
+  void ReleaseBack();
+  void RowsInserted(std::uint32_t index);
+  void RowsRemoved(std::uint32_t index);
+  void RowsMoved(std::uint32_t from, std::uint32_t to);
+  // One past the last position the rows cover.
+  std::uint32_t WindowEnd() const { return viewport_first_ + static_cast<std::uint32_t>(rows_.size()); }
 
   bool item_click_enabled_ = false;
   ListViewSelectionMode selection_mode_ = ListViewSelectionMode::Single;
@@ -116,8 +125,13 @@ class ListView : public ItemsControl {
   std::uint32_t viewport_count_ = AllRows;
   std::uint64_t containers_created_ = 0;
   std::optional<std::pair<std::uint32_t, ScrollIntoViewAlignment>> last_scroll_into_view_;
-  // One entry per item; a realised row or none.
-  std::vector<ListViewItemPtr> rows_;
+  // The rows of the items at positions viewport_first_ on, one per item of
+  // the viewport that the list holds: only the viewport has rows, so a
+  // change costs the rows it touches, never a pass over every item.
+  std::deque<ListViewItemPtr> rows_;
+  // How many items the list knows of (its items source's size, change by
+  // change).
+  std::uint32_t known_size_ = 0;
   // The presenter's own rows.
   std::vector<ListViewItemPtr> presenter_rows_;
   mutable std::vector<ListViewItemPtr> visual_rows_;

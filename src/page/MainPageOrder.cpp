@@ -1,0 +1,116 @@
+// The list order and the bar scale of the scan: the insertion of a new item
+// at the front of its lists, its move to its place, and the rescale.
+
+#include <algorithm>
+
+#include "page/MainPage.h"
+
+namespace vorta_scanner_free {
+
+namespace {
+
+constexpr std::uint64_t kResetMaxFloor = 10'000'000;
+
+double wholeMebibytes(std::uint64_t bytes) {
+  return static_cast<double>(bytes >> 20);
+}
+
+}  // namespace
+
+// Each list carries a note that it is in non-increasing size order from its
+// second position on, valid for the list's revision and the items' order
+// epoch it was taken at. While it holds, sortTopVorta finds the head's place
+// by binary search, which is where the walk from the front stops; without
+// it, the list is checked once (and walked as it is when it is not in
+// order). The note assumes the shown list holds the current folder's
+// children in their list's order whenever the scan sorts it, as the view
+// switch fills it.
+namespace {
+
+bool noteHolds(const vortaItemList& list) {
+  const auto& note = list.UserNote();
+  return note.valid && note.revision == list.Revision() && note.stamp == vortaItem::orderEpoch();
+}
+
+void setNote(const vortaItemList& list, bool ordered, std::uint64_t epoch) {
+  list.UserNote() = vortaItemList::Note{list.Revision(), epoch, ordered, false};
+}
+
+}  // namespace
+
+void MainPage::insertAtFront(const vortaItemListPtr& list, const vortaItemPtr& item) {
+  const std::uint64_t epoch = vortaItem::orderEpoch();
+  const std::uint32_t n = list->Size();
+  const bool ordered = n <= 1 || (noteHolds(*list) && list->GetAt(0)->size() >= list->GetAt(1)->size());
+  const bool scaled = list == vortas->Items() && scaledRevision == list->Revision();
+  list->InsertAt(0, item);
+  setNote(*list, ordered, epoch);
+  if (scaled) {
+    scaledRevision = list->Revision();
+    unscaled.push_back(item);
+  }
+}
+
+void MainPage::addVortaToTop(const vortaItemPtr& item, const vortaItemListPtr& list) {
+  insertAtFront(list, item);
+  auto parent = item->parent.lock();
+  if (parent && parent == vortaCurrent) insertAtFront(vortas->Items(), item);
+}
+
+void MainPage::sortTopVorta(const vortaItemListPtr& list) {
+  const std::uint32_t n = list->Size();
+  if (n < 2) return;
+  const std::uint64_t epoch = vortaItem::orderEpoch();
+  const vortaItemPtr head = list->GetAt(0);
+  bool ordered = noteHolds(*list);
+  if (!ordered) {
+    ordered = true;
+    for (std::uint32_t i = 2; i < n && ordered; ++i)
+      ordered = list->GetAt(i - 1)->size() >= list->GetAt(i)->size();
+  }
+  std::uint32_t i = 1;
+  if (ordered) {
+    const std::uint64_t headSize = head->size();
+    i = list->PartitionPoint(1, [&](const vortaItemPtr& item) { return headSize <= item->size(); });
+  } else {
+    while (i < list->Size() && head->size() <= list->GetAt(i)->size()) ++i;
+  }
+  const bool scaled = list == vortas->Items() && scaledRevision == list->Revision();
+  if (i == list->Size()) {
+    list->RemoveAt(0);
+    list->Append(head);
+  } else if (i > 1) {
+    list->Move(0, i - 1);
+  }
+  // Placed in a list in order, the head leaves it in order from the front.
+  setNote(*list, ordered, epoch);
+  if (scaled) scaledRevision = list->Revision();
+}
+
+void MainPage::resetMax() {
+  const auto& visible = vortas->Items();
+  const std::uint32_t n = visible->Size();
+  std::uint64_t m = kResetMaxFloor;
+  if (noteHolds(*visible)) {
+    // In order from the second item on: the largest is the first or second.
+    for (std::uint32_t i = 0; i < n && i < 2; ++i) m = std::max(m, visible->GetAt(i)->size());
+  } else {
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::uint64_t size = visible->GetAt(i)->size();
+      if (size > m) m = size;
+    }
+  }
+  localMax = wholeMebibytes(m);
+  if (scaledRevision == visible->Revision() && scaledMax == localMax) {
+    // Every other item holds this scale already (only this operation sets
+    // it), so only the new ones can change.
+    for (const auto& item : unscaled) item->max(localMax);
+  } else {
+    for (std::uint32_t i = 0; i < n; ++i) visible->GetAt(i)->max(localMax);
+  }
+  unscaled.clear();
+  scaledRevision = visible->Revision();
+  scaledMax = localMax;
+}
+
+}  // namespace vorta_scanner_free
