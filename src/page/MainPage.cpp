@@ -90,6 +90,8 @@ MainPage::MainPage() {
 }
 
 MainPage::~MainPage() {
+  // Work that resumes from here on finds the page gone.
+  alive.reset();
   // The page lives as long as the application; a page that goes earlier (in
   // a test) leaves no handler behind that would call into it.
   if (vortaCurrent) vortaCurrent->PropertyChanged(currentItemToken);

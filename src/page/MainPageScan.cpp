@@ -41,6 +41,7 @@ bool MainPage::cancelRequested(const vortaItemPtr& vortaParent) const {
 
 foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItemPtr vortaParent) {
   if (vortaParent->scanned()) co_return;
+  const Lifetime life = lifetime();
 
   vortaParent->storageFolder = folder;
   vortaParent->path(folder->Path());
@@ -78,6 +79,7 @@ foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItem
     } catch (const std::exception&) {
       incomplete = true;
     }
+    if (life.gone()) co_return;
     index += stepSize;
   }
 
@@ -106,6 +108,7 @@ foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItem
       } catch (const std::exception&) {
         bytes.reset();
       }
+      if (life.gone()) co_return;
       if (!bytes) {
         // The file is skipped: it gets no item and adds nothing.
         if (!vortaParent->scanincomplete()) vortaParent->scanincomplete(true);
@@ -141,6 +144,7 @@ foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItem
           nextPageFailed = true;
           files.clear();
         }
+        if (life.gone()) co_return;
       }
       if (nextPageFailed) incomplete = true;
     }
@@ -161,6 +165,7 @@ foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItem
   } catch (const std::exception&) {
     incomplete = true;
   }
+  if (life.gone()) co_return;
   if (incomplete && !vortaParent->scanincomplete()) vortaParent->scanincomplete(true);
 
   for (const StorageFolderPtr& subfolder : subfolders) {
@@ -175,6 +180,7 @@ foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItem
     if (bumpToTop) scrollListViewToTop();
 
     co_await scanFolder(subfolder, item);
+    if (life.gone()) co_return;
 
     sortTopVorta(vortaParent->Items());
     if (vortaParent == vortaCurrent) {
