@@ -1,9 +1,12 @@
 // How well the window keeps turning while the application scans a big
-// folder tree: the application runs in its real window on the desktop
-// backend, the user picks the tree (through the scan button and a folder
-// picker that answers at once) and the longest gap between two frame ticks
-// of the window during the scan is printed. A gap over 100 ms is a stall
-// that a user would see.
+// folder tree, and what showing the folder costs: the application runs in
+// its real window on the desktop backend, the user picks the tree (through
+// the scan button and a folder picker that answers at once) and the scan
+// runs twice after a warm-up scan: once with the folder on screen (the list
+// grows and re-sorts in the window) and once behind the home view (the user
+// goes home as soon as the scan has begun). For each it prints the wall
+// time, the frames drawn, and the gaps between two frame ticks of the
+// window: a gap over 50 ms is a stall that a user would notice.
 //
 //   python3 mktree.py medium /tmp/trees
 //   VORTA_RESOURCE_DIR=resources xvfb-run -a ./main_loop_responsiveness /tmp/trees/medium
@@ -81,55 +84,92 @@ bool scanning() {
   return cancel && cancel->Visibility() == platform::xaml::Visibility::Visible;
 }
 
-// Clicks the scan button (the picker answers with the tree) and records the
-// window's frame ticks until the scan is done.
-void measure(platform::gnome::GtkApplicationHost& h, Ticks& ticks, const fs::path& tree, int& status) {
-  GtkWidget* window = GTK_WIDGET(h.gtk_window());
+struct Result {
+  double seconds = 0;
+  std::size_t frames = 0;
+  double longest_gap = 0;
+  int gaps_over_50 = 0;
+};
+
+bool click(const char* name) {
+  auto* node = platform::gnome::PresenterNode::find(named(name).get());
+  if (!node) return false;
+  g_signal_emit_by_name(node->widget(), "clicked");
+  return true;
+}
+
+// Clicks the scan button (the picker answers with the tree), goes home at
+// once when asked to, and records the window's frame ticks until the scan
+// is done. Ends in the home view.
+bool scan(GtkWidget* window, bool behind_home, Result& result) {
+  Ticks ticks;
   const guint callback = gtk_widget_add_tick_callback(window, on_tick, &ticks, nullptr);
-  // Let the (empty) library scans finish and the window settle.
-  pump_until([] { return named("buttonCancel") && !scanning(); }, std::chrono::seconds(30));
-  pump_until([] { return false; }, std::chrono::seconds(1));
-  auto* scan = platform::gnome::PresenterNode::find(named("buttonScan").get());
-  if (!scan) {
-    std::fputs("main_loop_responsiveness: the scan button is not shown\n", stderr);
-    status = 1;
-    return;
-  }
   ticks.recording = true;
   const auto start = Clock::now();
-  g_signal_emit_by_name(scan->widget(), "clicked");
+  if (!click("buttonScan")) {
+    std::fputs("main_loop_responsiveness: the scan button is not shown\n", stderr);
+    return false;
+  }
   const bool began = pump_until([] { return scanning(); }, std::chrono::seconds(10));
-  const bool ended = began && pump_until([] { return !scanning(); }, std::chrono::seconds(600));
+  if (began && behind_home) click("buttonHome");
+  const bool ended = began && pump_until([] { return !scanning(); }, std::chrono::seconds(1200));
   const auto end = Clock::now();
   ticks.recording = false;
   gtk_widget_remove_tick_callback(window, callback);
   if (!ended) {
     std::fputs("main_loop_responsiveness: the scan did not finish\n", stderr);
+    return false;
+  }
+  result.seconds = std::chrono::duration<double>(end - start).count();
+  result.frames = ticks.at.size();
+  for (std::size_t i = 1; i < ticks.at.size(); ++i) {
+    const double gap = std::chrono::duration<double, std::milli>(ticks.at[i] - ticks.at[i - 1]).count();
+    result.longest_gap = std::max(result.longest_gap, gap);
+    if (gap > 50) ++result.gaps_over_50;
+  }
+  if (!behind_home) click("buttonHome");
+  pump_until([] { return false; }, std::chrono::seconds(1));
+  return true;
+}
+
+void print(const char* what, const Result& r) {
+  std::printf("%-22s %8.2f s %7zu frames %6.1f/s   longest gap %7.1f ms   gaps over 50 ms: %d\n", what,
+              r.seconds, r.frames, static_cast<double>(r.frames) / r.seconds, r.longest_gap, r.gaps_over_50);
+}
+
+// Which scans to run after the warm-up: both, or only one of them (for a profile).
+enum class Runs { Both, OnScreen, Behind };
+
+void measure(platform::gnome::GtkApplicationHost& h, const fs::path& tree, Runs runs, int& status) {
+  GtkWidget* window = GTK_WIDGET(h.gtk_window());
+  // Let the (empty) library scans finish and the window settle.
+  pump_until([] { return named("buttonCancel") && !scanning(); }, std::chrono::seconds(30));
+  pump_until([] { return false; }, std::chrono::seconds(1));
+  Result warm, shown, hidden;
+  if (!scan(window, true, warm) || (runs != Runs::Behind && !scan(window, false, shown)) ||
+      (runs != Runs::OnScreen && !scan(window, true, hidden))) {
     status = 1;
     return;
   }
-  double longest = 0;
-  int stalls = 0;
-  for (std::size_t i = 1; i < ticks.at.size(); ++i) {
-    const double gap = std::chrono::duration<double, std::milli>(ticks.at[i] - ticks.at[i - 1]).count();
-    longest = std::max(longest, gap);
-    if (gap > 100) ++stalls;
-  }
-  const double seconds = std::chrono::duration<double>(end - start).count();
   std::printf("tree: %s\n", tree.c_str());
-  std::printf("scan: %.2f s, %zu frame ticks (%.1f per second)\n", seconds, ticks.at.size(),
-              static_cast<double>(ticks.at.size()) / seconds);
-  std::printf("longest gap between frame ticks: %.1f ms (%s 100 ms); gaps over 100 ms: %d\n", longest,
-              longest > 100 ? "over" : "within", stalls);
+  print("warm-up, home view", warm);
+  if (runs != Runs::Behind) print("folder on screen", shown);
+  if (runs != Runs::OnScreen) print("behind the home view", hidden);
+  if (runs == Runs::Both) std::printf("on screen / behind: %.2fx\n", shown.seconds / hidden.seconds);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || !fs::is_directory(argv[1])) {
-    std::fprintf(stderr, "usage: %s TREE   (make one with: python3 mktree.py medium OUTDIR)\n", argv[0]);
+  const std::string only = argc >= 3 ? argv[2] : "";
+  if (argc < 2 || !fs::is_directory(argv[1]) || (argc >= 3 && only != "shown" && only != "home")) {
+    std::fprintf(stderr,
+                 "usage: %s TREE [shown|home]   (make one with: python3 mktree.py medium OUTDIR)\n"
+                 "  shown, home: only the scan with the folder on screen, or behind the home view\n",
+                 argv[0]);
     return 2;
   }
+  const Runs runs = only == "shown" ? Runs::OnScreen : only == "home" ? Runs::Behind : Runs::Both;
   const fs::path tree = fs::absolute(argv[1]);
   if (!platform::gnome::PresenterDesktop::open_display()) {
     std::fputs("main_loop_responsiveness: no display found (set DISPLAY or WAYLAND_DISPLAY)\n", stderr);
@@ -152,9 +192,8 @@ int main(int argc, char** argv) {
     services.set<platform::storage::IFolderPickerService>(std::make_shared<FixedPicker>(
         platform::gnome::GnomeStorageFolder::for_path(backend.context, tree.string())));
 
-    Ticks ticks;
     host->on_launched([&](platform::gnome::GtkApplicationHost& h) {
-      measure(h, ticks, tree, status);
+      measure(h, tree, runs, status);
       std::fflush(stdout);
       h.quit();
     });

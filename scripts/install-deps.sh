@@ -11,7 +11,7 @@ packages=(
   libwebkitgtk-6.0-dev libsoup-3.0-dev libxml2-dev libicu-dev nettle-dev
   libgdk-pixbuf-2.0-dev libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  xvfb xauth dbus-x11 shared-mime-info desktop-file-utils libxtst-dev
+  xvfb xauth dbus-x11 shared-mime-info desktop-file-utils libxtst-dev locales
 )
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -32,9 +32,13 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all packages present"
-  exit 0
+else
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The GUI tests run the window under a decimal-comma locale too.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

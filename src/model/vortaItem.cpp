@@ -63,6 +63,13 @@ Color ramp_color(const Ramp& low, const Ramp& high, double displaysize, double m
 
 }  // namespace
 
+const vortaItem::Text vortaItem::kNoText;
+
+vortaItem::Rare& vortaItem::rare() {
+  if (!_rare) _rare = std::make_unique<Rare>();
+  return *_rare;
+}
+
 vortaItem::vortaItem() {
   // _max 10.0, _checkboxchecked false and _live true come from the member
   // initialisers; the extension lists are shared by every item.
@@ -129,7 +136,7 @@ void vortaItem::detailsexpanded(bool value) {
 }
 
 void vortaItem::path(Text value) {
-  _path = std::move(value);
+  rare().path = std::move(value);
   raise("path");
 }
 
@@ -143,16 +150,16 @@ void vortaItem::name(Text value) {
 }
 
 void vortaItem::fileproperties(Text value) {
-  _fileproperties = std::move(value);
+  rare().fileproperties = std::move(value);
   raise("fileproperties");
 }
 
 platform::xaml::BitmapImagePtr vortaItem::ImgSource() const {
-  return _imgSource;
+  return _rare ? _rare->imgSource : nullptr;
 }
 
 void vortaItem::ImgSource(platform::xaml::BitmapImagePtr value) {
-  _imgSource = std::move(value);
+  if (value || _rare) rare().imgSource = std::move(value);
   // Raised whether or not the item is live.
   if (hasSubscribers()) OnPropertyChanged(PropertyChangedEventArgs("ImgSource"));
 }
@@ -162,7 +169,7 @@ void vortaItem::exttext(Text value) {
 }
 
 void vortaItem::extdescription(Text value) {
-  _extdescription = std::move(value);
+  rare().extdescription = std::move(value);
   raise("extdescription");
 }
 

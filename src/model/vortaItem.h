@@ -90,7 +90,7 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   bool detailsexpanded() const { return _detailsexpanded; }
   void detailsexpanded(bool value);
 
-  const Text& path() const { return _path; }
+  const Text& path() const { return _rare ? _rare->path : kNoText; }
   void path(Text value);
 
   const Text& name() const { return _name; }
@@ -98,7 +98,7 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
 
   std::string nametext() const;
 
-  const Text& fileproperties() const { return _fileproperties; }
+  const Text& fileproperties() const { return _rare ? _rare->fileproperties : kNoText; }
   void fileproperties(Text value);
 
   virtual platform::xaml::BitmapImagePtr ImgSource() const;
@@ -109,7 +109,7 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   const Text& exttext() const { return _exttext; }
   void exttext(Text value);
 
-  const Text& extdescription() const { return _extdescription; }
+  const Text& extdescription() const { return _rare ? _rare->extdescription : kNoText; }
   void extdescription(Text value);
 
   std::string fontweight() const;
@@ -194,7 +194,7 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   // Reads the file's first bytes (at most kHeaderLength) into the header.
   platform::foundation::IAsyncAction loadFileHeader();
   // The header array itself (not a copy); null until it is loaded.
-  Header getHeader() const { return header; }
+  Header getHeader() const { return _rare ? _rare->header : nullptr; }
 
  private:
   friend struct vortaItemTotals;
@@ -213,14 +213,25 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   platform::foundation::Event<platform::foundation::Object*,
                               const platform::foundation::PropertyChangedEventArgs&>
       _propertyChanged;
-  Text _path;
+  // What most items never hold (a scan makes one item per file): the path
+  // (folders only) and what the details view fills in, made when first set.
+  struct Rare {
+    Text path;
+    Text extdescription;
+    Text fileproperties;
+    platform::xaml::BitmapImagePtr imgSource;
+    // The first bytes of the file, once loaded (null until then); kept for
+    // the item's lifetime.
+    Header header;
+  };
+  static const Text kNoText;
+  Rare& rare();
+
   Text _name;
   Text _exttext;
-  Text _extdescription;
-  Text _fileproperties;
   std::uint64_t _size = 0;
-  std::int32_t _count = 0;
   double _max = 10.0;
+  std::int32_t _count = 0;
   std::optional<bool> _checkboxchecked = false;
   Visibility _checkboxvisibility = Visibility::Visible;
   bool _live = true;
@@ -230,10 +241,7 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   bool _scanincomplete = false;
   bool _detailsexpanded = false;
   vortaItemListPtr _items;
-  // The first bytes of the file, once loaded (null until then); kept for
-  // the item's lifetime.
-  Header header;
-  platform::xaml::BitmapImagePtr _imgSource;
+  std::unique_ptr<Rare> _rare;
 
   // ---- bookkeeping of the recomputations (vortaItemTotals.cpp) ----
   // The step-by-step recomputations, for the cases the shortcuts leave alone.

@@ -150,15 +150,15 @@ IAsyncOperation<bool> vortaItem::compareTo(vortaItemPtr anotherVorta) {
   const vortaItemPtr keep = strongSelf();
   co_await ensureHeaderLoaded();
   co_await anotherVorta->ensureHeaderLoaded();
-  const Header mine = header;
-  const Header theirs = anotherVorta->header;
+  const Header mine = getHeader();
+  const Header theirs = anotherVorta->getHeader();
   if (!mine || !theirs)
     throw PlatformError(ErrorCode::InvalidOperation, "only file items have a header to compare");
   co_return *mine == *theirs;
 }
 
 IAsyncAction vortaItem::ensureHeaderLoaded() {
-  if (header) co_return;
+  if (getHeader()) co_return;
   const vortaItemPtr keep = strongSelf();
   co_await loadFileHeader();
 }
@@ -176,7 +176,7 @@ IAsyncAction vortaItem::loadFileHeader() {
   co_await reader.LoadAsync(n);
   auto bytes = std::make_shared<std::vector<std::uint8_t>>(n);
   reader.ReadBytes(*bytes);
-  header = std::move(bytes);
+  rare().header = std::move(bytes);
 }
 
 }  // namespace vorta_scanner_free

@@ -157,8 +157,7 @@ struct RealDetails : ::testing::Test {
     std::error_code ec;
     const auto size = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
     auto item = std::make_shared<vortaItem>();
-    item->storageFile =
-        std::make_shared<platform::gnome::GnomeStorageFile>(backend.context, path, name, size);
+    item->storageFile = platform::gnome::GnomeStorageFile::for_path(backend.context, path, size);
     item->name(name);
     item->size(size);
     return item;

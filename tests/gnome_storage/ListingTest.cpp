@@ -339,6 +339,34 @@ TEST_F(ListingFixture, OperationsWaitingAtShutdownAreAbandoned) {
   EXPECT_NE(await_failure(query->GetFilesAsync(0, 10)).find("shut down"), std::string::npos);
 }
 
+TEST_F(ListingFixture, LookAheadKeepsItsDepthDownALongChain) {
+  // c0/c1/.../c7, a file in each: deeper than the look-ahead reaches from the top.
+  std::string path = root;
+  for (int level = 0; level < 8; ++level) {
+    path += "/c" + std::to_string(level);
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    write_file(path + "/f.txt", std::to_string(level));
+  }
+  auto enter = [](const platform::storage::StorageFolderPtr& parent, const std::string& name) {
+    for (const auto& sub : await_value(parent->GetFoldersAsync()))
+      if (sub->Name() == name) return sub;
+    ADD_FAILURE() << "no " << name;
+    return platform::storage::StorageFolderPtr();
+  };
+  platform::storage::StorageFolderPtr at = folder(root);
+  for (int level = 0; level <= 2; ++level) at = enter(at, "c" + std::to_string(level));
+  ASSERT_TRUE(at);
+  // Give the workers a moment, then take away everything below c2: the
+  // levels the walk reaches next were listed before anyone asked.
+  pump_until([] { return false; }, std::chrono::milliseconds(300));
+  remove_tree(root + "/c0/c1/c2/c3");
+  for (int level = 3; level <= 4; ++level) at = enter(at, "c" + std::to_string(level));
+  ASSERT_TRUE(at);
+  auto files = await_value(at->CreateFileQueryWithOptions(scan_options())->GetFilesAsync(0, 10));
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0]->Name(), "f.txt");
+}
+
 TEST_F(ListingFixture, SubfoldersAreListedAheadOfTheWalk) {
   ASSERT_EQ(::mkdir((root + "/first").c_str(), 0755), 0);
   write_file(root + "/first/one.txt", "1");

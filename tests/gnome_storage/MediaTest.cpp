@@ -20,7 +20,7 @@ namespace {
 struct MediaFixture : BackendFixture {
   MediaFixture() { install(); }
   StorageFilePtr file(const std::string& name) {
-    return std::make_shared<platform::gnome::GnomeStorageFile>(backend.context, root + "/" + name, name);
+    return platform::gnome::GnomeStorageFile::for_path(backend.context, root + "/" + name);
   }
 };
 

@@ -24,7 +24,7 @@ namespace {
 struct PropertiesFixture : BackendFixture {
   PropertiesFixture() { install(); }
   StorageFilePtr file(const std::string& name) {
-    return std::make_shared<platform::gnome::GnomeStorageFile>(backend.context, root + "/" + name, name);
+    return platform::gnome::GnomeStorageFile::for_path(backend.context, root + "/" + name);
   }
 };
 
@@ -48,6 +48,22 @@ TEST_F(PropertiesFixture, FreeSpaceIsTheFileSystemsFreeBytes) {
   // A folder has no size of its own.
   EXPECT_EQ(await_value(folder->Properties()->RetrievePropertiesAsync({"System.Size"}))->count("System.Size"),
             0u);
+}
+
+TEST_F(PropertiesFixture, FileStoreAnswersTheListedSizeAtOnceAndOutlivesItsFile) {
+  write_file(root + "/a.txt", "12345");
+  // The size a listing found is answered without reading the file again.
+  auto listed = platform::gnome::GnomeStorageFile::for_path(backend.context, root + "/a.txt", 777);
+  auto store = listed->Properties();
+  listed.reset();
+  auto size = store->RetrievePropertiesAsync({"System.Size"});
+  ASSERT_TRUE(size.done());
+  EXPECT_EQ(std::get<std::uint64_t>(size.get()->at("System.Size")), 777u);
+  // Without a listed size, the file is read; the store keeps its file.
+  auto unlisted = file("a.txt")->Properties();
+  EXPECT_EQ(std::get<std::uint64_t>(
+                await_value(unlisted->RetrievePropertiesAsync({"System.Size"}))->at("System.Size")),
+            5u);
 }
 
 TEST_F(PropertiesFixture, DateAccessedIsTheAccessTimeWithTheLocalOffset) {

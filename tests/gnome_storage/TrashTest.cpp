@@ -22,8 +22,7 @@ struct TrashFixture : BackendFixture {
     return exists(trash() + "/files/" + name) && exists(trash() + "/info/" + name + ".trashinfo");
   }
   std::shared_ptr<platform::gnome::GnomeStorageFile> file(const std::string& path) {
-    return std::make_shared<platform::gnome::GnomeStorageFile>(backend.context, path,
-                                                               platform::gnome::base_name(path));
+    return platform::gnome::GnomeStorageFile::for_path(backend.context, path);
   }
 };
 

@@ -6,8 +6,14 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,7 +37,9 @@
 #include "platform/xaml/Frame.h"
 #include "platform/xaml/ListView.h"
 #include "platform/xaml/Page.h"
+#include "platform/xaml/SolidColorBrush.h"
 #include "platform/xaml/TextBlock.h"
+#include "platform/xaml/ToggleButton.h"
 #include "platform/xaml/VisualTreeHelper.h"
 #include "platform/xaml/WebView.h"
 #include "platform/xaml/Window.h"
@@ -97,6 +105,60 @@ std::shared_ptr<T> find_element(const xaml::DependencyObjectPtr& root) {
   for (std::int32_t i = 0; i < n; ++i)
     if (auto hit = find_element<T>(xaml::VisualTreeHelper::GetChild(root, i))) return hit;
   return nullptr;
+}
+
+// A widget's area as drawn inside an ancestor (so with what lies behind it).
+struct Area {
+  int width = 0;
+  int height = 0;
+  std::vector<guchar> pixels;  // premultiplied B, G, R, A in memory order (GDK_MEMORY_DEFAULT)
+  std::array<int, 3> rgb(int x, int y) const {
+    const auto* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    return {p[2], p[1], p[0]};
+  }
+};
+
+Area drawn_area(GtkWidget* ancestor, GtkWidget* widget) {
+  Area area;
+  graphene_rect_t bounds;
+  if (!gtk_widget_compute_bounds(widget, ancestor, &bounds)) return area;
+  GdkTexture* shot = snapshot_texture(ancestor);
+  if (!shot) return area;
+  const int full_width = gdk_texture_get_width(shot);
+  const int full_height = gdk_texture_get_height(shot);
+  std::vector<guchar> all(static_cast<std::size_t>(full_width) * full_height * 4);
+  gdk_texture_download(shot, all.data(), static_cast<gsize>(full_width) * 4);
+  g_object_unref(shot);
+  const int x0 = std::clamp(static_cast<int>(bounds.origin.x), 0, full_width);
+  const int y0 = std::clamp(static_cast<int>(bounds.origin.y), 0, full_height);
+  area.width = std::clamp(static_cast<int>(bounds.size.width), 0, full_width - x0);
+  area.height = std::clamp(static_cast<int>(bounds.size.height), 0, full_height - y0);
+  for (int y = 0; y < area.height; ++y) {
+    const auto* row = &all[(static_cast<std::size_t>(y0 + y) * full_width + x0) * 4];
+    area.pixels.insert(area.pixels.end(), row, row + static_cast<std::size_t>(area.width) * 4);
+  }
+  return area;
+}
+
+double luminance(const std::array<int, 3>& c) {
+  return (0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]) / 255.0;
+}
+
+// How far the drawn text of an area stands out from its background: the
+// largest difference in luminance between any pixel and the area's most
+// common colour (its background). 0 when nothing shows.
+double text_contrast(const Area& area) {
+  std::map<std::array<int, 3>, int> counts;
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x) ++counts[area.rgb(x, y)];
+  if (counts.empty()) return 0;
+  const auto background = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                          })->first;
+  double most = 0;
+  for (const auto& [colour, n] : counts)
+    most = std::max(most, std::fabs(luminance(colour) - luminance(background)));
+  return most;
 }
 
 class AppTest : public GuiTest {
@@ -200,6 +262,48 @@ class AppTest : public GuiTest {
       if (row.item == item) return widget_of(find_element<xaml::CheckBox>(row.container));
     return nullptr;
   }
+  // A folder of many files of different sizes (1 KB to about 3 MB, sparse)
+  // and a few subfolders of 50 files each.
+  static void make_big_folder(const fs::path& folder, int files, int subfolders) {
+    for (int i = 0; i < files; ++i) {
+      const fs::path f = folder / ("f" + std::to_string(i) + ".bin");
+      fs::create_directories(f.parent_path());
+      std::ofstream(f).close();
+      fs::resize_file(f, 1000 + static_cast<std::uintmax_t>(i * 7919 % files) * 1500);
+    }
+    for (int d = 0; d < subfolders; ++d) {
+      for (int i = 0; i < 50; ++i) {
+        const fs::path f = folder / ("d" + std::to_string(d)) / ("g" + std::to_string(i));
+        fs::create_directories(f.parent_path());
+        std::ofstream(f).close();
+        fs::resize_file(f, static_cast<std::uintmax_t>(1 + d * 50 + i) * 20000);
+      }
+    }
+  }
+  GtkAdjustment* list_scroll() {
+    return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(list_node()->widget()));
+  }
+  // The items of the rows within the list's view, top first.
+  std::vector<std::shared_ptr<vortaItem>> items_in_view() {
+    GtkWidget* view = list_node()->widget();
+    const double height = gtk_widget_get_height(view);
+    std::vector<std::pair<double, std::shared_ptr<vortaItem>>> found;
+    for (const auto& row : list_node()->bound_rows()) {
+      graphene_rect_t b;
+      if (!gtk_widget_compute_bounds(widget_of(row.container), view, &b)) continue;
+      if (b.origin.y + b.size.height > 2 && b.origin.y < height - 2)
+        found.emplace_back(b.origin.y, std::dynamic_pointer_cast<vortaItem>(row.item));
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::shared_ptr<vortaItem>> out;
+    for (auto& f : found) out.push_back(f.second);
+    return out;
+  }
+  std::shared_ptr<vortaItem> top_item() {
+    const auto shown = items_in_view();
+    return shown.empty() ? nullptr : shown.front();
+  }
+
   bool scan_done() {
     auto cancel = named<xaml::UIElement>("buttonCancel");
     return cancel && cancel->Visibility() == xaml::Visibility::Collapsed;
@@ -244,6 +348,19 @@ TEST_F(AppTest, AUserScansStepsInTicksDeletesAndGoesBackHome) {
       EXPECT_EQ(labels[1], item->sizetext());
       EXPECT_FALSE(labels[1].empty());
     }
+    // The library rows were bound once their scans had given them their
+    // folders: bold, black names (the free space stays olive, in normal weight).
+    for (std::size_t i = 0; i < home.size(); ++i) {
+      std::shared_ptr<xaml::TextBlock> name;
+      for (const auto& row : list_node()->bound_rows())
+        if (row.item == home[i]) name = find_element<xaml::TextBlock>(row.container);
+      ASSERT_NE(name, nullptr) << i;
+      const bool folder = i < 3;
+      EXPECT_EQ(name->FontWeight().Weight, folder ? 700 : 400) << home[i]->nametext();
+      auto colour = std::dynamic_pointer_cast<xaml::SolidColorBrush>(name->Foreground());
+      ASSERT_NE(colour, nullptr);
+      EXPECT_EQ(colour->color().ToUint32(), folder ? 0xFF000000u : 0xFF556B2Fu) << home[i]->nametext();
+    }
     GdkTexture* shot = snapshot_texture(GTK_WIDGET(host.gtk_window()));
     ASSERT_NE(shot, nullptr);
     EXPECT_TRUE(gdk_texture_save_to_png(shot, (artifact_dir() / "app-home.png").c_str()));
@@ -280,8 +397,8 @@ TEST_F(AppTest, AUserScansStepsInTicksDeletesAndGoesBackHome) {
     auto caption = named<xaml::TextBlock>("textblockDelete");
     GtkWidget* caption_label = widget_of(caption);
     ASSERT_NE(caption_label, nullptr);
+    EXPECT_TRUE(pump_until([&] { return gtk_label_get_text(GTK_LABEL(caption_label)) == caption->Text(); }));
     EXPECT_FALSE(std::string(gtk_label_get_text(GTK_LABEL(caption_label))).empty());
-    EXPECT_EQ(gtk_label_get_text(GTK_LABEL(caption_label)), caption->Text());
 
     // Delete: the file goes to the trash and leaves the list.
     click("buttonDelete");
@@ -342,8 +459,10 @@ TEST_F(AppTest, TheListFollowsTheScanOfThousandsOfFilesRowForRow) {
         ASSERT_TRUE(
             pump_until([&] { return scan_done() && shown_items().size() == 4; }, std::chrono::seconds(30)));
         auto list = named<xaml::ListView>("vortaView");
-        // The list as the page sees it against the list GTK shows, many times while the scan runs.
+        // The list as the page sees it against the list GTK shows, many times while the scan runs
+        // (whenever the page's changes have all reached GTK).
         auto same = [&] {
+          if (presenter_list_model_pending(list_node()->model())) return true;
           const auto shown = shown_items();
           if (shown.size() != list->Items().Size()) return false;
           for (std::uint32_t i = 0; i < shown.size(); ++i)
@@ -382,6 +501,93 @@ TEST_F(AppTest, TheListFollowsTheScanOfThousandsOfFilesRowForRow) {
       },
       picked.string());
   EXPECT_EQ(made, 1500);
+}
+
+TEST_F(AppTest, AListAtItsTopStaysAtItsTopDuringTheWholeScan) {
+  const fs::path picked = root / "picked";
+  make_big_folder(picked, 2000, 4);
+  run_app(
+      "https://promo.invalid/v2/",
+      [&](GtkApplicationHost&) {
+        ASSERT_NE(page(), nullptr);
+        ASSERT_TRUE(
+            pump_until([&] { return scan_done() && shown_items().size() == 4; }, std::chrono::seconds(30)));
+        auto list = named<xaml::ListView>("vortaView");
+        click("buttonScan");
+        ASSERT_TRUE(pump_until([&] { return !scan_done(); }));
+        double highest = 0;
+        int samples = 0;
+        ASSERT_TRUE(pump_until(
+            [&] {
+              if (!presenter_list_model_pending(list_node()->model())) {
+                highest = std::max(highest, gtk_adjustment_get_value(list_scroll()));
+                ++samples;
+              }
+              return scan_done();
+            },
+            std::chrono::seconds(240)));
+        pump_for(std::chrono::milliseconds(300));
+        EXPECT_GT(samples, 50);
+        EXPECT_LT(highest, 5.0) << "the list left its top during the scan";
+        EXPECT_LT(gtk_adjustment_get_value(list_scroll()), 5.0);
+        EXPECT_LT(list->ScrollHost()->VerticalOffset(), 5.0);
+        // The largest item is the first row on screen.
+        const auto shown = shown_items();
+        ASSERT_EQ(shown.size(), 2004u);
+        EXPECT_EQ(top_item(), shown[0]);
+      },
+      picked.string());
+}
+
+TEST_F(AppTest, AListTheUserScrolledStaysWhereTheUserLeftIt) {
+  const fs::path picked = root / "picked";
+  make_big_folder(picked, 2000, 4);
+  run_app(
+      "https://promo.invalid/v2/",
+      [&](GtkApplicationHost& host) {
+        ASSERT_NE(page(), nullptr);
+        ASSERT_TRUE(
+            pump_until([&] { return scan_done() && shown_items().size() == 4; }, std::chrono::seconds(30)));
+        auto list = named<xaml::ListView>("vortaView");
+        click("buttonScan");
+        // Half way through the files, the user scrolls down a good way.
+        ASSERT_TRUE(pump_until([&] { return shown_items().size() >= 800 || scan_done(); },
+                               std::chrono::seconds(240)));
+        ASSERT_FALSE(scan_done()) << "the scan ended before the user could scroll";
+        GtkAdjustment* v = list_scroll();
+        gtk_adjustment_set_value(v, 3000);
+        pump_for(std::chrono::milliseconds(100));
+        const auto left_at = items_in_view();
+        ASSERT_GT(left_at.size(), 3u);
+        double lowest = gtk_adjustment_get_value(v);
+        double from_bottom = 1e9;
+        ASSERT_TRUE(pump_until(
+            [&] {
+              if (!presenter_list_model_pending(list_node()->model())) {
+                lowest = std::min(lowest, gtk_adjustment_get_value(v));
+                from_bottom =
+                    std::min(from_bottom, gtk_adjustment_get_upper(v) - gtk_adjustment_get_page_size(v) -
+                                              gtk_adjustment_get_value(v));
+              }
+              return scan_done();
+            },
+            std::chrono::seconds(240)));
+        pump_for(std::chrono::milliseconds(300));
+        EXPECT_GT(lowest, 1000.0) << "the list went back to its top";
+        EXPECT_GT(from_bottom, 1000.0) << "the list went to its bottom";
+        EXPECT_GT(list->ScrollHost()->VerticalOffset(), 5.0);
+        GdkTexture* shot = snapshot_texture(GTK_WIDGET(host.gtk_window()));
+        if (shot) {
+          gdk_texture_save_to_png(shot, (artifact_dir() / "app-scrolled.png").c_str());
+          g_object_unref(shot);
+        }
+        // Rows the user looked at are still in view (the scan went on inserting rows around them).
+        const auto now = items_in_view();
+        std::size_t kept = 0;
+        for (const auto& item : left_at) kept += std::count(now.begin(), now.end(), item);
+        EXPECT_GT(kept, 0u) << "none of the " << left_at.size() << " rows in view is there any more";
+      },
+      picked.string());
 }
 
 TEST_F(AppTest, ThePromotionLoadsItsLinksGoOutAndAFailedOneHides) {
@@ -430,6 +636,168 @@ TEST_F(AppTest, APromotionThatCannotConnectIsHidden) {
     pump_until([&] { return scan_done(); });
   });
 }
+
+TEST_F(AppTest, AtTheSmallestWindowSizeTheHomeViewShowsItsFourRows) {
+  run_app("https://promo.invalid/v2/", [&](GtkApplicationHost& host) {
+    ASSERT_NE(page(), nullptr);
+    ASSERT_TRUE(
+        pump_until([&] { return scan_done() && shown_items().size() == 4; }, std::chrono::seconds(30)));
+    // The window as small as GTK lets it be.
+    GtkWindow* window = host.gtk_window();
+    gtk_window_set_default_size(window, 1, 1);
+    int min_height = 0;
+    gtk_widget_measure(GTK_WIDGET(window), GTK_ORIENTATION_VERTICAL, -1, &min_height, nullptr, nullptr,
+                       nullptr);
+    ASSERT_TRUE(pump_until([&] { return gtk_widget_get_height(GTK_WIDGET(window)) <= min_height + 1; }));
+    pump_for(std::chrono::milliseconds(300));
+    GdkTexture* shot = snapshot_texture(GTK_WIDGET(window));
+    if (shot) {
+      gdk_texture_save_to_png(shot, (artifact_dir() / "app-home-smallest.png").c_str());
+      g_object_unref(shot);
+    }
+    GtkWidget* list = widget_of(named<xaml::UIElement>("vortaView"));
+    const int shown_height = gtk_widget_get_height(list);
+    const auto items = shown_items();
+    ASSERT_EQ(items.size(), 4u);
+    for (const auto& item : items) {
+      bool seen = false;
+      for (const auto& row : list_node()->bound_rows()) {
+        if (row.item != item) continue;
+        graphene_rect_t bounds;
+        ASSERT_TRUE(gtk_widget_compute_bounds(widget_of(row.container), list, &bounds));
+        EXPECT_GE(bounds.origin.y, 0) << item->nametext();
+        EXPECT_LE(bounds.origin.y + bounds.size.height, shown_height + 0.5) << item->nametext();
+        seen = true;
+      }
+      EXPECT_TRUE(seen) << item->nametext() << " has no row";
+    }
+  });
+}
+
+TEST_F(AppTest, UnderADecimalCommaLocaleTheTintedControlsKeepTheirColours) {
+  // The window's style sheets are read as CSS: a number written with the
+  // locale's decimal comma would drop the colour it belongs to.
+  g_setenv("LC_ALL", "de_DE.UTF-8", TRUE);
+  if (!std::setlocale(LC_ALL, "")) {
+    g_unsetenv("LC_ALL");
+    std::setlocale(LC_ALL, "");
+    GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/install-deps.sh makes it)";
+  }
+  char decimal[16];
+  std::snprintf(decimal, sizeof decimal, "%.1f", 0.5);
+  ASSERT_STREQ(decimal, "0,5") << "the locale is not in effect";
+  run_app("https://promo.invalid/v2/", [&](GtkApplicationHost& host) {
+    ASSERT_NE(page(), nullptr);
+    ASSERT_TRUE(
+        pump_until([&] { return scan_done() && shown_items().size() == 4; }, std::chrono::seconds(30)));
+    pump_for(std::chrono::milliseconds(300));
+    GtkWidget* content = host.window()->content()->widget();
+    // The scan button's accent background (#1F6FB2), left of its caption.
+    const Area scan = drawn_area(content, widget_of(named<xaml::UIElement>("buttonScan")));
+    ASSERT_GT(scan.width, 20);
+    const auto accent = scan.rgb(scan.width / 12, scan.height / 2);
+    EXPECT_NEAR(accent[0], 0x1F, 3);
+    EXPECT_NEAR(accent[1], 0x6F, 3);
+    EXPECT_NEAR(accent[2], 0xB2, 3);
+    // A row's details toggle: 0088FF at alpha 64 over the row's white.
+    std::shared_ptr<xaml::ToggleButton> toggle;
+    for (const auto& row : list_node()->bound_rows()) {
+      std::function<void(const xaml::DependencyObjectPtr&)> find = [&](const xaml::DependencyObjectPtr& e) {
+        if (auto t = std::dynamic_pointer_cast<xaml::ToggleButton>(e);
+            t && !std::dynamic_pointer_cast<xaml::CheckBox>(e))
+          toggle = t;
+        for (std::int32_t i = 0; !toggle && i < xaml::VisualTreeHelper::GetChildrenCount(e); ++i)
+          find(xaml::VisualTreeHelper::GetChild(e, i));
+      };
+      find(row.container);
+      if (toggle) break;
+    }
+    ASSERT_NE(toggle, nullptr);
+    const Area tint = drawn_area(content, widget_of(toggle));
+    ASSERT_GT(tint.width, 4);
+    const auto corner = tint.rgb(3, tint.height / 2);
+    EXPECT_NEAR(corner[0], 191, 6);
+    EXPECT_NEAR(corner[1], 225, 6);
+    EXPECT_NEAR(corner[2], 255, 6);
+    GdkTexture* shot = snapshot_texture(GTK_WIDGET(host.gtk_window()));
+    if (shot) {
+      gdk_texture_save_to_png(shot, (artifact_dir() / "app-home-de_DE.png").c_str());
+      g_object_unref(shot);
+    }
+  });
+  g_unsetenv("LC_ALL");
+  std::setlocale(LC_ALL, "");
+}
+
+// The application under another GTK theme: the page keeps its own light look,
+// so its texts stay readable. The theme is set before GTK starts.
+class ThemedAppTest : public AppTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    g_setenv("GTK_THEME", GetParam(), TRUE);
+    AppTest::SetUp();
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    g_unsetenv("GTK_THEME");
+  }
+};
+
+TEST_P(ThemedAppTest, HelpTextFooterAndRowsStandOutFromTheirBackground) {
+  run_app("https://promo.invalid/v2/", [&](GtkApplicationHost& host) {
+    ASSERT_NE(page(), nullptr);
+    ASSERT_TRUE(
+        pump_until([&] { return scan_done() && shown_items().size() == 4; }, std::chrono::seconds(30)));
+    pump_for(std::chrono::milliseconds(300));
+    const std::string theme = GetParam();
+    if (theme.find("dark") != std::string::npos) {
+      // The theme is in effect: its own text colour (the window's) is light.
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      GdkRGBA themed{};
+      gtk_style_context_get_color(gtk_widget_get_style_context(GTK_WIDGET(host.gtk_window())), &themed);
+      G_GNUC_END_IGNORE_DEPRECATIONS
+      ASSERT_GT(themed.red + themed.green + themed.blue, 1.5f)
+          << "the theme " << theme << " is not in effect";
+    }
+    GtkWidget* content = host.window()->content()->widget();
+    std::string name = theme;
+    std::replace(name.begin(), name.end(), ':', '-');
+    auto save = [&](const std::string& what) {
+      GdkTexture* shot = snapshot_texture(GTK_WIDGET(host.gtk_window()));
+      if (!shot) return;
+      gdk_texture_save_to_png(shot, (artifact_dir() / ("app-" + what + "-" + name + ".png")).c_str());
+      g_object_unref(shot);
+    };
+    save("home");
+    EXPECT_GT(text_contrast(drawn_area(content, widget_of(named<xaml::UIElement>("textblockScan")))), 0.5);
+    for (const auto& item : shown_items()) {
+      for (const auto& row : list_node()->bound_rows()) {
+        if (row.item != item) continue;
+        EXPECT_GT(text_contrast(drawn_area(content, widget_of(row.container))), 0.5) << item->nametext();
+      }
+    }
+
+    activate_row(0);
+    ASSERT_TRUE(pump_until([&] { return shown_items().size() == 3; }));
+    pump_for(std::chrono::milliseconds(300));
+    save("folder");
+    // The footer: the folder's path and its total.
+    EXPECT_GT(text_contrast(drawn_area(content, widget_of(named<xaml::UIElement>("textFolderName")))), 0.5);
+    // The list below its rows is the page's white, not the theme's view colour.
+    GtkWidget* list = widget_of(named<xaml::UIElement>("vortaView"));
+    const Area below = drawn_area(content, list);
+    ASSERT_GT(below.height, 40);
+    EXPECT_GT(luminance(below.rgb(below.width / 2, below.height - 10)), 0.9);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemedAppTest,
+                         ::testing::Values("Adwaita:dark", "HighContrast:dark", "HighContrast"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string n = info.param;
+                           std::erase(n, ':');
+                           return n;
+                         });
 
 }  // namespace
 }  // namespace platform::gnome::testing

@@ -3,12 +3,18 @@
 
 #include <gtk/gtk.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "GuiFixture.h"
+#include "backends/gnome/PresenterBarNode.h"
 #include "backends/gnome/PresenterNode.h"
 #include "platform/foundation/UnhandledFailure.h"
 #include "platform/xaml/Button.h"
 #include "platform/xaml/CheckBox.h"
 #include "platform/xaml/FontWeights.h"
+#include "platform/xaml/ProgressBar.h"
 #include "platform/xaml/Run.h"
 #include "platform/xaml/TextBlock.h"
 
@@ -120,10 +126,16 @@ TEST_F(ControlsTest, TextBlockKeepsEachRunsWeight) {
   name->FontWeight(xaml::FontWeights::Normal());
   auto size = std::make_shared<xaml::Run>(" 12 MB");
   size->FontWeight(xaml::FontWeights::Bold());
+  auto* label = GTK_LABEL(node->widget());
+  int layouts = 0;
+  g_signal_connect_swapped(label, "notify::label", G_CALLBACK(+[](int* n) { ++*n; }), &layouts);
   text->Inlines().Append(name);
   text->Inlines().Append(size);
-  auto* label = GTK_LABEL(node->widget());
+  // The label takes the text once the code has finished with it, in one go.
+  EXPECT_STREQ(gtk_label_get_text(label), "");
+  pump_for(std::chrono::milliseconds(20));
   EXPECT_STREQ(gtk_label_get_text(label), "/home/user/Pictures 12 MB");
+  EXPECT_EQ(layouts, 1);
 
   auto weight_at = [&](int index) {
     PangoAttrList* attrs = gtk_label_get_attributes(label);
@@ -145,10 +157,59 @@ TEST_F(ControlsTest, TextBlockKeepsEachRunsWeight) {
   EXPECT_EQ(weight_at(21), 700);
 
   // A run's change reaches the label; clearing leaves it empty.
+  for (int i = 0; i < 100; ++i) size->Text(" " + std::to_string(i) + " MB");
   size->Text(" empty");
+  pump_for(std::chrono::milliseconds(20));
   EXPECT_STREQ(gtk_label_get_text(label), "/home/user/Pictures empty");
+  EXPECT_EQ(layouts, 2);
   text->Inlines().Clear();
+  pump_for(std::chrono::milliseconds(20));
   EXPECT_STREQ(gtk_label_get_text(label), "");
+  g_signal_handlers_disconnect_by_data(label, &layouts);
+}
+
+// The colour drawn at a point of a widget's own snapshot (alpha dropped).
+std::array<int, 3> colour_at(GtkWidget* widget, int x, int y) {
+  GdkTexture* shot = snapshot_texture(widget);
+  if (!shot) return {-1, -1, -1};
+  const int width = gdk_texture_get_width(shot);
+  std::vector<guchar> pixels(static_cast<std::size_t>(width) * gdk_texture_get_height(shot) * 4);
+  gdk_texture_download(shot, pixels.data(), static_cast<gsize>(width) * 4);
+  g_object_unref(shot);
+  const auto* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+  return {p[2], p[1], p[0]};
+}
+
+TEST_F(ControlsTest, ProgressBarFillsItsShareInItsColoursAndHeight) {
+  auto bar = std::make_shared<xaml::ProgressBar>();
+  bar->Height(8);
+  bar->Background(std::make_shared<xaml::SolidColorBrush>(xaml::Color::FromArgb(255, 0xEF, 0xF1, 0xF4)));
+  bar->Foreground(std::make_shared<xaml::SolidColorBrush>(xaml::Color::FromArgb(255, 0x20, 0x80, 0x10)));
+  bar->Value(3);
+  bar->Maximum(10);
+  auto node = make_presenter_node(bar);
+  auto* bar_node = static_cast<PresenterBarNode*>(node.get());
+  GtkWidget* w = node->widget();
+  ASSERT_TRUE(GTK_IS_PROGRESS_BAR(w));
+  show_in_window(w, 400, 40);
+  EXPECT_DOUBLE_EQ(bar_node->fraction(), 0.3);
+  EXPECT_EQ(gtk_widget_get_height(w), 8);
+  const int width = gtk_widget_get_width(w);
+  EXPECT_EQ(colour_at(w, width * 15 / 100, 4), (std::array<int, 3>{0x20, 0x80, 0x10}));
+  EXPECT_EQ(colour_at(w, width * 60 / 100, 4), (std::array<int, 3>{0xEF, 0xF1, 0xF4}));
+
+  // Bindings change the value and the range in any order; the bar follows.
+  bar->Maximum(4);
+  pump_for(std::chrono::milliseconds(50));
+  EXPECT_DOUBLE_EQ(bar_node->fraction(), 0.75);
+  EXPECT_EQ(colour_at(w, width * 60 / 100, 4), (std::array<int, 3>{0x20, 0x80, 0x10}));
+
+  // An empty bar shows its track only, also at its rounded start.
+  bar->Value(0);
+  pump_for(std::chrono::milliseconds(50));
+  EXPECT_DOUBLE_EQ(bar_node->fraction(), 0.0);
+  for (int x : {1, 4, width / 2})
+    EXPECT_EQ(colour_at(w, x, 4), (std::array<int, 3>{0xEF, 0xF1, 0xF4})) << "at " << x;
 }
 
 }  // namespace

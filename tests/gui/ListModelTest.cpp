@@ -3,7 +3,9 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "GuiFixture.h"
@@ -64,7 +66,7 @@ std::vector<ObjectPtr> items_of(const V& list) {
   return std::vector<ObjectPtr>(list.begin(), list.end());
 }
 
-TEST(ListModel, FollowsThousandsOfChangesWithExactPositions) {
+TEST(ListModel, FollowsThousandsOfChangesInBurstsWithExactPositions) {
   auto list = std::make_shared<ObservableVector<ObjectPtr>>();
   for (int i = 0; i < 50; ++i) list->Append(std::make_shared<Thing>(i));
   GObjectPtr<PresenterListModel> model(presenter_list_model_new(list));
@@ -73,46 +75,133 @@ TEST(ListModel, FollowsThousandsOfChangesWithExactPositions) {
 
   std::mt19937 random(7);
   int next_id = 1000;
+  int changes = 0;
+  int bursts = 0;
   for (int step = 0; step < 5000; ++step) {
     const auto size = list->Size();
-    const int op = static_cast<int>(random() % 10);
-    if (size == 0 || op < 4) {
+    const int op = static_cast<int>(random() % 12);
+    if (size == 0 || op < 3) {
       list->InsertAt(static_cast<std::uint32_t>(random() % (size + 1)), std::make_shared<Thing>(next_id++));
+    } else if (op < 5) {
+      // A new item at the front, then moved to its place (as a scan sorts).
+      list->InsertAt(0, std::make_shared<Thing>(next_id++));
+      list->Move(0, static_cast<std::uint32_t>(random() % (size + 1)));
+      ++changes;
     } else if (op < 7) {
       list->Move(static_cast<std::uint32_t>(random() % size), static_cast<std::uint32_t>(random() % size));
     } else if (op < 9) {
       list->RemoveAt(static_cast<std::uint32_t>(random() % size));
+    } else if (op < 10) {
+      list->Append(std::make_shared<Thing>(next_id++));
     } else if (step % 97 == 0) {
       list->Clear();
     } else {
       list->SetAt(static_cast<std::uint32_t>(random() % size), std::make_shared<Thing>(next_id++));
     }
-    if (HasFatalFailure()) return;
-    if (step % 250 == 0) {
+    ++changes;
+    // Nothing reaches GTK until the burst is over.
+    if (random() % 8 == 0) {
+      presenter_list_model_flush(model.get());
+      ++bursts;
+      if (HasFatalFailure()) return;
+      ASSERT_FALSE(presenter_list_model_pending(model.get()));
       ASSERT_EQ(items_of(G_LIST_MODEL(model.get())), items_of(*list)) << "step " << step;
+      ASSERT_EQ(shadow.rows, items_of(*list)) << "step " << step;
     }
   }
+  presenter_list_model_flush(model.get());
   EXPECT_EQ(items_of(G_LIST_MODEL(model.get())), items_of(*list));
   EXPECT_EQ(shadow.rows, items_of(*list));
+  EXPECT_GT(bursts, 400);
+  EXPECT_LT(shadow.signals, changes) << "changes of a burst were not merged";
   g_signal_handlers_disconnect_by_data(model.get(), &shadow);
 }
 
-TEST(ListModel, ClearingRemovesEveryRowInOneChangeAndAMoveIsTwo) {
+TEST(ListModel, ABurstBecomesAsFewSignalsAsItsPlacesAllow) {
+  struct Case {
+    const char* what;
+    std::function<void(ObservableVector<ObjectPtr>&)> burst;
+    int signals;
+  };
+  int id = 100;
+  auto thing = [&] { return std::make_shared<Thing>(id++); };
+  const Case cases[] = {
+      {"nothing", [](auto&) {}, 0},
+      {"a new item at the front moved to its place",
+       [&](auto& l) {
+         l.InsertAt(0, thing());
+         l.Move(0, 6);
+       },
+       1},
+      {"a new smallest item: in at the front, out, appended",
+       [&](auto& l) {
+         auto t = thing();
+         l.InsertAt(0, t);
+         l.RemoveAt(0);
+         l.Append(t);
+       },
+       1},
+      {"a hundred appends",
+       [&](auto& l) {
+         for (int i = 0; i < 100; ++i) l.Append(thing());
+       },
+       1},
+      {"clearing and filling again",
+       [&](auto& l) {
+         l.Clear();
+         for (int i = 0; i < 30; ++i) l.Append(thing());
+       },
+       1},
+      {"a replacement", [&](auto& l) { l.SetAt(3, thing()); }, 1},
+      {"removals at one place",
+       [&](auto& l) {
+         for (int i = 0; i < 4; ++i) l.RemoveAt(2);
+       },
+       1},
+      {"a move from the back to the front", [&](auto& l) { l.Move(9, 0); }, 2},
+      {"insertions at two places far apart",
+       [&](auto& l) {
+         l.InsertAt(1, thing());
+         l.InsertAt(8, thing());
+       },
+       2},
+      {"clearing an empty list",
+       [](auto& l) {
+         l.Clear();
+         l.Clear();
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto list = std::make_shared<ObservableVector<ObjectPtr>>();
+    if (std::string(c.what) != "clearing an empty list")
+      for (int i = 0; i < 10; ++i) list->Append(std::make_shared<Thing>(i));
+    GObjectPtr<PresenterListModel> model(presenter_list_model_new(list));
+    Shadow shadow{G_LIST_MODEL(model.get()), items_of(G_LIST_MODEL(model.get()))};
+    g_signal_connect(model.get(), "items-changed", G_CALLBACK(Shadow::changed), &shadow);
+    c.burst(*list);
+    EXPECT_EQ(shadow.signals, 0) << "announced before the burst was over";
+    presenter_list_model_flush(model.get());
+    EXPECT_EQ(shadow.signals, c.signals);
+    EXPECT_EQ(shadow.rows, items_of(*list));
+    EXPECT_EQ(items_of(G_LIST_MODEL(model.get())), items_of(*list));
+    g_signal_handlers_disconnect_by_data(model.get(), &shadow);
+  }
+}
+
+TEST(ListModel, TheBurstIsAnnouncedOnceTheLoopTurns) {
   auto list = std::make_shared<ObservableVector<ObjectPtr>>();
-  for (int i = 0; i < 5; ++i) list->Append(std::make_shared<Thing>(i));
   GObjectPtr<PresenterListModel> model(presenter_list_model_new(list));
-  Shadow shadow{G_LIST_MODEL(model.get()), items_of(G_LIST_MODEL(model.get()))};
-  g_signal_connect(model.get(), "items-changed", G_CALLBACK(Shadow::changed), &shadow);
-  list->Move(4, 0);
-  EXPECT_EQ(shadow.signals, 2);
-  EXPECT_EQ(shadow.rows, items_of(*list));
-  list->Clear();
-  EXPECT_EQ(shadow.signals, 3);
-  EXPECT_EQ(shadow.removed_total, 1 + 5);
+  list->Append(std::make_shared<Thing>(1));
+  list->Append(std::make_shared<Thing>(2));
   EXPECT_EQ(g_list_model_get_n_items(G_LIST_MODEL(model.get())), 0u);
-  list->Clear();  // nothing left to remove: no signal
-  EXPECT_EQ(shadow.signals, 3);
-  g_signal_handlers_disconnect_by_data(model.get(), &shadow);
+  EXPECT_TRUE(presenter_list_model_pending(model.get()));
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  EXPECT_FALSE(presenter_list_model_pending(model.get()));
+  EXPECT_EQ(items_of(G_LIST_MODEL(model.get())), items_of(*list));
+  EXPECT_EQ(presenter_list_model_signals(model.get()), 1u);
 }
 
 TEST(ListModel, AnotherSourceIsFollowedAndTheOldOneForgotten) {
@@ -179,6 +268,15 @@ TEST_F(ListViewTest, RowsAreBuiltForTheViewAndBoundToTheirItems) {
   EXPECT_LT(node->rows_set_up(), 500u);
   EXPECT_EQ(static_cast<std::size_t>(built), node->rows_set_up());
   EXPECT_EQ(g_list_model_get_n_items(G_LIST_MODEL(node->model())), 3000u);
+  // Only the rows on screen (20 pixels each in 400) give their elements an item.
+  ASSERT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
+  EXPECT_LE(node->bound_rows().size(), 400u / 20 + 2);
+  EXPECT_GT(node->rows_set_up(), node->bound_rows().size());
+  for (const auto& row : node->rows()) {
+    if (!row.shown) {
+      EXPECT_EQ(row.container->DataContext(), nullptr);
+    }
+  }
 
   std::mt19937 random(3);
   for (int step = 0; step < 2000; ++step) {
@@ -193,7 +291,18 @@ TEST_F(ListViewTest, RowsAreBuiltForTheViewAndBoundToTheirItems) {
   }
   pump_for(std::chrono::milliseconds(100));
   EXPECT_EQ(items_of(G_LIST_MODEL(node->model())), items_of(*items));
-  EXPECT_TRUE(rows_match());
+  EXPECT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
+
+  // Scrolled down, other rows show their items; the rows that left hold none.
+  GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(node->widget()));
+  gtk_adjustment_set_value(v, 20 * 1000);
+  EXPECT_TRUE(pump_until([&] {
+    const auto rows = node->bound_rows();
+    bool below = !rows.empty();
+    for (const auto& row : rows) below = below && row.position >= 500;
+    return rows_match() && below;
+  })) << rows_match().message();
+  EXPECT_LE(node->bound_rows().size(), 400u / 20 + 2);
 
   // Rows that GTK let go of show no item any more.
   items->Clear();

@@ -98,6 +98,49 @@ TEST(Culture, DoublePrecisionRoundsToFifteenDigitsThenToTheDecimals) {
   EXPECT_EQ(inv.FormatN(2.675), "2.68");  // exactly 2.67499999999999982...
   EXPECT_EQ(inv.FormatN(1234567.125), "1,234,567.13");
   EXPECT_EQ(inv.FormatN(-0.5), "-0.50");
+  // Sixteen exact digits ending in 5: a half at the fifteenth digit goes away from zero.
+  EXPECT_EQ(inv.FormatN(1000000000000005.0), "1,000,000,000,000,010.00");
+  EXPECT_EQ(inv.FormatN(-1000000000000005.0), "-1,000,000,000,000,010.00");
+  EXPECT_EQ(inv.FormatN(1000000000000004.0), "1,000,000,000,000,000.00");
+  EXPECT_EQ(inv.FormatN(1000000000000006.0), "1,000,000,000,000,010.00");
+  // Just below and above a half at the fifteenth digit.
+  EXPECT_EQ(inv.FormatN(999999999999999.4), "999,999,999,999,999.00");
+  EXPECT_EQ(inv.FormatN(999999999999999.6), "1,000,000,000,000,000.00");
+}
+
+TEST(Culture, NumbersKeepEachCulturesSeparatorsAndGroups) {
+  struct Case {
+    const char* culture;
+    double value;
+    const char* n;
+    std::uint64_t whole;
+    const char* n0;
+  };
+  const Case cases[] = {
+      {"hi-IN", 1234567.891, "12,34,567.89", 1234567, "12,34,567"},  // groups of two after the first three
+      {"fr-FR", 1234567.891,
+       "1\xE2\x80\xAF"
+       "234\xE2\x80\xAF"
+       "567,89",
+       1234567,
+       "1\xE2\x80\xAF"
+       "234\xE2\x80\xAF"
+       "567"},
+      {"de-CH", 1234.5,
+       "1\xE2\x80\x99"
+       "234.50",
+       1234,
+       "1\xE2\x80\x99"
+       "234"},
+      {"es-ES", 123456.785, "123.456,79", 999, "999"},
+      {"en-US", 999.995, "1,000.00", 1000, "1,000"},
+      {"de-DE", 0.004999, "0,00", 0, "0"},
+  };
+  for (const auto& c : cases) {
+    const Culture culture(c.culture);
+    EXPECT_EQ(culture.FormatN(c.value), c.n) << c.culture << " " << c.value;
+    EXPECT_EQ(culture.FormatN0(c.whole), c.n0) << c.culture << " " << c.whole;
+  }
 }
 
 TEST(Culture, LowerCasingFollowsTheCulture) {
@@ -105,6 +148,35 @@ TEST(Culture, LowerCasingFollowsTheCulture) {
   EXPECT_EQ(Culture("de-DE").ToLower("\xC3\x84RGER"), "\xC3\xA4rger");  // ÄRGER
   EXPECT_EQ(Culture().ToLower("I"), "i");
   EXPECT_EQ(Culture("tr-TR").ToLower("I"), "\xC4\xB1");  // dotless i
+}
+
+TEST(Culture, CaseOfAsciiTextKeepsEachCulturesRules) {
+  struct Case {
+    const char* culture;
+    const char* text;
+    const char* lower;
+  };
+  const Case cases[] = {
+      {"", "File.TXT", "file.txt"},
+      {"en-US", ".Jpeg", ".jpeg"},
+      {"de-DE", "IMG_0001.Png", "img_0001.png"},
+      {"lt-LT", "Iiji", "iiji"},
+      // Turkish and Azerbaijani: I lowers to dotless i.
+      {"tr-TR", "Fil.TXI", "fil.tx\xC4\xB1"},
+      {"tr-TR", ".PNG", ".png"},
+      {"az-AZ", "Ii", "\xC4\xB1i"},
+      // Text beyond ASCII keeps the full rules.
+      {"de-DE",
+       "Stra\xC3\x9F"
+       "e",
+       "stra\xC3\x9F"
+       "e"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    const Culture culture(c.culture);
+    EXPECT_EQ(culture.ToLower(c.text), c.lower) << c.culture << " " << c.text;
+  }
 }
 
 DateTime at(int y, int mo, int d, int h, int mi, int s, std::chrono::minutes offset) {

@@ -99,6 +99,28 @@ TEST_F(BindingTest, AMissingPropertyGivesTheEmptyValue) {
   EXPECT_EQ(text->Text(), "");
 }
 
+TEST_F(BindingTest, EachNewSourceIsReadThroughItsOwnType) {
+  auto item = std::make_shared<TestItem>();
+  item->nametext("first");
+  auto other = std::make_shared<TestItem>();
+  other->nametext("other");
+  auto unknown = std::make_shared<platform::foundation::Object>();
+  auto text = std::make_shared<TextBlock>();
+  text->SetBinding("Text", Binding("nametext"));
+
+  text->DataContext(unknown);
+  EXPECT_EQ(text->Text(), "");
+  text->DataContext(item);
+  EXPECT_EQ(text->Text(), "first") << "a source the type information knows after one it does not";
+  text->DataContext(unknown);
+  EXPECT_EQ(text->Text(), "") << "and back";
+  text->DataContext(other);
+  other->nametext("changed");
+  EXPECT_EQ(text->Text(), "changed");
+  item->nametext("not followed");
+  EXPECT_EQ(text->Text(), "changed");
+}
+
 TEST_F(BindingTest, ValuesConvertAsTheTargetPropertyNeeds) {
   auto item = std::make_shared<TestItem>();
   item->fontweight("Bold");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,12 @@
 #include "platform/xaml/Boxed.h"
 #include "platform/xaml/Frame.h"
 #include "platform/xaml/Grid.h"
+#include "platform/xaml/ProgressBar.h"
 #include "platform/xaml/Run.h"
 #include "platform/xaml/TextBlock.h"
 #include "platform/xaml/WebView.h"
 #include "platform/xaml/Window.h"
+#include "platform/xaml/XamlReader.h"
 
 namespace xaml_tests {
 namespace {
@@ -195,6 +198,51 @@ TEST(BitmapImageTest, TakesThePictureFromAStreamThatAnswersLater) {
   }
   EXPECT_EQ(image->Bytes(), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_EQ(heard, 1);
+}
+
+TEST(ProgressBarTest, TheValueAndTheRangeMayComeInAnyOrder) {
+  // Each step sets one property; the bar answers the coerced values.
+  struct Step {
+    const char* what;
+    double set;
+    double minimum, maximum, value, fraction;
+  };
+  ProgressBar bar;
+  EXPECT_EQ(bar.Maximum(), 100.0);
+  std::vector<std::string> heard;
+  bar.SetChangeHook([&](DependencyObject&, std::string_view name) { heard.emplace_back(name); });
+  const Step steps[] = {
+      {"Value", 30, 0, 100, 30, 0.3},     {"Maximum", 10, 0, 10, 10, 1.0}, {"Maximum", 60, 0, 60, 30, 0.5},
+      {"Minimum", 40, 40, 60, 40, 0.0},   {"Minimum", 0, 0, 60, 30, 0.5},  {"Maximum", -5, 0, 0, 0, 0.0},
+      {"Maximum", 120, 0, 120, 30, 0.25}, {"Value", -3, 0, 120, 0, 0.0},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(std::string(s.what) + " " + std::to_string(s.set));
+    const std::string name = s.what;
+    if (name == "Value") bar.Value(s.set);
+    if (name == "Minimum") bar.Minimum(s.set);
+    if (name == "Maximum") bar.Maximum(s.set);
+    EXPECT_EQ(bar.Minimum(), s.minimum);
+    EXPECT_EQ(bar.Maximum(), s.maximum);
+    EXPECT_EQ(bar.Value(), s.value);
+    EXPECT_DOUBLE_EQ(bar.FilledFraction(), s.fraction);
+  }
+  // A range change that moves the shown value is also a change of the value.
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Value"), 8);
+}
+
+TEST(ProgressBarTest, TheMarkupBuildsAndBindsOne) {
+  auto root = XamlReader::Load(
+      R"(<ProgressBar xmlns="http://schemas.microsoft.com/winfx/2006/xaml/presentation" Height="8"
+            Minimum="1" Maximum="2.5" Value="2" Foreground="#A0102030" Background="LightGray"/>)");
+  auto bar = std::dynamic_pointer_cast<ProgressBar>(root);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->Height(), 8.0);
+  EXPECT_EQ(bar->Minimum(), 1.0);
+  EXPECT_EQ(bar->Maximum(), 2.5);
+  EXPECT_EQ(bar->Value(), 2.0);
+  EXPECT_EQ(std::dynamic_pointer_cast<SolidColorBrush>(bar->Foreground())->color().ToUint32(), 0xA0102030u);
+  EXPECT_EQ(std::dynamic_pointer_cast<SolidColorBrush>(bar->Background())->color().ToUint32(), 0xFFD3D3D3u);
 }
 
 }  // namespace

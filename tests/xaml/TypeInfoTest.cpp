@@ -79,14 +79,14 @@ TEST(TypeInfoTest, MembersConvertAndRefuseWhatDoesNotFit) {
 
 TEST(TypeInfoTest, ThePlatformKnowsItsElementsAndTheAnimatedPictureBehaviour) {
   XamlTypeInfoProvider provider;
-  for (const char* name :
-       {"Windows.UI.Xaml.Controls.Grid", "Windows.UI.Xaml.Controls.StackPanel",
-        "Windows.UI.Xaml.Controls.Border", "Windows.UI.Xaml.Controls.TextBlock",
-        "Windows.UI.Xaml.Documents.Run", "Windows.UI.Xaml.Controls.Button",
-        "Windows.UI.Xaml.Controls.CheckBox", "Windows.UI.Xaml.Controls.Image",
-        "Windows.UI.Xaml.Controls.ListView", "Windows.UI.Xaml.Controls.ScrollViewer",
-        "Windows.UI.Xaml.Controls.WebView", "Windows.UI.Xaml.Controls.Page", "Windows.UI.Xaml.Controls.Frame",
-        "Windows.UI.Xaml.Media.SolidColorBrush", "Windows.UI.Xaml.DataTemplate"}) {
+  for (const char* name : {"Windows.UI.Xaml.Controls.Grid", "Windows.UI.Xaml.Controls.StackPanel",
+                           "Windows.UI.Xaml.Controls.Border", "Windows.UI.Xaml.Controls.TextBlock",
+                           "Windows.UI.Xaml.Documents.Run", "Windows.UI.Xaml.Controls.Button",
+                           "Windows.UI.Xaml.Controls.CheckBox", "Windows.UI.Xaml.Controls.Image",
+                           "Windows.UI.Xaml.Controls.ListView", "Windows.UI.Xaml.Controls.ScrollViewer",
+                           "Windows.UI.Xaml.Controls.ProgressBar", "Windows.UI.Xaml.Controls.WebView",
+                           "Windows.UI.Xaml.Controls.Page", "Windows.UI.Xaml.Controls.Frame",
+                           "Windows.UI.Xaml.Media.SolidColorBrush", "Windows.UI.Xaml.DataTemplate"}) {
     auto type = provider.GetXamlTypeByName(name);
     ASSERT_TRUE(type) << name;
     EXPECT_TRUE(type->IsConstructible()) << name;

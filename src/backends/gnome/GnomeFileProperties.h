@@ -10,25 +10,26 @@
 
 namespace platform::gnome {
 
-// A file's property store. "System.Size" comes from the listing that found
-// the file, so its retrieval completes at once; anything else is read from
-// the file system on a worker thread.
-class GnomeFileProperties final : public storage::StorageItemContentProperties {
+// A file's property store, as part of the file object itself (a file has
+// one store, and a scan asks every file for it: no object of its own).
+// "System.Size" comes from the listing that found the file, so its
+// retrieval completes at once; anything else is read from the file system on
+// a worker thread.
+class GnomeFileProperties : public storage::StorageItemContentProperties {
  public:
-  GnomeFileProperties(StorageContextRef context, std::string path, std::optional<std::uint64_t> size,
-                      FileLocation where);
-
   foundation::IAsyncOperation<foundation::PropertyMapPtr> RetrievePropertiesAsync(
       std::vector<std::string> names) override;
   foundation::IAsyncOperation<storage::ImageProperties> GetImagePropertiesAsync() override;
   foundation::IAsyncOperation<storage::MusicProperties> GetMusicPropertiesAsync() override;
   foundation::IAsyncOperation<storage::VideoProperties> GetVideoPropertiesAsync() override;
 
- private:
-  StorageContextRef context_;
-  std::string path_;
-  std::optional<std::uint64_t> size_;
-  FileLocation where_;
+ protected:
+  // What the store reads: the file's path and location, its backend and the
+  // size the listing found, if any.
+  virtual std::string properties_path() const = 0;
+  virtual FileLocation properties_location() const = 0;
+  virtual const StorageContextRef& properties_context() const = 0;
+  virtual std::optional<std::uint64_t> listed_size() const = 0;
 };
 
 }  // namespace platform::gnome

@@ -49,13 +49,26 @@ Files GnomeFileQueryResult::page(Terms& terms, ListingJob& listing, std::uint32_
   if (start >= total) return files;
   const std::size_t end = std::min<std::size_t>(total, static_cast<std::size_t>(start) + count);
   files.reserve(end - start);
+  if (!terms.folder || terms.folder->node != listing.node()) {
+    ListedFolder folder{terms.context, terms.folder_path, listing.node(), {}};
+    std::size_t total_names = 0;
+    for (const auto& e : entries) total_names += e.name.size();
+    folder.names.reserve(total_names);
+    terms.name_at.clear();
+    terms.name_at.reserve(entries.size());
+    for (const auto& e : entries) {
+      terms.name_at.push_back(folder.names.size());
+      folder.names += e.name;
+    }
+    terms.folder = std::make_shared<const ListedFolder>(std::move(folder));
+  }
   for (std::size_t k = start; k < end; ++k) {
-    const auto& e = entries[terms.types.empty() ? k : terms.selected[k]];
+    const std::size_t at = terms.types.empty() ? k : terms.selected[k];
+    const auto& e = entries[at];
     std::optional<std::uint64_t> size;
     if (e.stat_error == 0) size = e.size;
-    files.push_back(std::make_shared<GnomeStorageFile>(terms.context, join_path(terms.folder_path, e.name),
-                                                       e.display.empty() ? e.name : e.display, size,
-                                                       FileLocation{listing.node(), e.identity}));
+    files.push_back(
+        std::make_shared<GnomeStorageFile>(terms.folder, terms.name_at[at], e.name.size(), size, e.identity));
   }
   return files;
 }

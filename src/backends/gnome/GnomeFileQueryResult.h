@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/gnome/FolderListing.h"
+#include "backends/gnome/GnomeStorageFile.h"
 #include "backends/gnome/StorageContext.h"
 #include "platform/storage/QueryOptions.h"
 #include "platform/storage/StorageFileQueryResult.h"
@@ -31,7 +32,11 @@ class GnomeFileQueryResult final : public storage::StorageFileQueryResult {
   struct Terms {
     StorageContextRef context;
     std::string folder_path;
-    std::vector<std::string> types;  // lower-case; empty: every type
+    // Shared by the files of every page; made with the first page (it names
+    // the folder that listed them and holds the names of its files).
+    std::shared_ptr<const ListedFolder> folder;
+    std::vector<std::size_t> name_at;  // where each entry's name starts in folder->names
+    std::vector<std::string> types;    // lower-case; empty: every type
     // Positions of the entries that pass the filter, made when first needed.
     bool filtered = false;
     std::vector<std::size_t> selected;

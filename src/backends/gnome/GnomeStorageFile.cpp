@@ -37,51 +37,77 @@ FolderNodePtr folder_of(const std::string& path) {
 
 }  // namespace
 
-GnomeStorageFile::GnomeStorageFile(StorageContextRef context, std::string path, std::string name,
-                                   std::optional<std::uint64_t> size, FileLocation where)
-    : context_(std::move(context)),
-      path_(std::move(path)),
-      name_(std::move(name)),
-      size_(size),
-      where_(std::move(where)) {
-  if (!where_.folder) where_.folder = folder_of(path_);
+GnomeStorageFile::GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::size_t name_at,
+                                   std::size_t name_length, std::optional<std::uint64_t> size,
+                                   FileIdentity identity)
+    : folder_(std::move(folder)),
+      name_at_(name_at),
+      name_length_(name_length),
+      size_(size.value_or(kNoSize)),
+      identity_(identity) {}
+
+GnomeStorageFile::~GnomeStorageFile() = default;
+
+std::shared_ptr<GnomeStorageFile> GnomeStorageFile::for_path(StorageContextRef context,
+                                                             const std::string& path,
+                                                             std::optional<std::uint64_t> size) {
+  const std::size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t length = name.size();
+  auto listed = std::make_shared<const ListedFolder>(
+      ListedFolder{std::move(context), std::move(folder), folder_of(path), std::move(name)});
+  return std::make_shared<GnomeStorageFile>(std::move(listed), 0, length, size);
+}
+
+std::string GnomeStorageFile::Path() const {
+  return join_path(folder_->path, std::string(file_name()));
+}
+
+std::string GnomeStorageFile::Name() const {
+  std::string name(file_name());
+  return is_readable_name(name) ? name : display_file_name(name);
 }
 
 std::string GnomeStorageFile::DisplayName() const {
-  const std::string type = file_type_of(name_);
-  if (type.empty()) return name_;
-  return name_.substr(0, name_.size() - type.size());
+  std::string name = Name();
+  const std::string type = file_type_of(name);
+  if (!type.empty()) name.resize(name.size() - type.size());
+  return name;
 }
 
 std::string GnomeStorageFile::FileType() const {
-  return file_type_of(name_);
+  return file_type_of(Name());
+}
+
+std::optional<std::uint64_t> GnomeStorageFile::listed_size() const {
+  if (size_ == kNoSize) return std::nullopt;
+  return size_;
 }
 
 std::string GnomeStorageFile::ContentType() const {
-  if (!content_type_) content_type_ = guess_content_type(name_);
-  return *content_type_;
+  return guess_content_type(Name());
 }
 
 std::string GnomeStorageFile::DisplayType() const {
-  // Looked up when first asked for: the content-type database is slow to consult.
-  if (!display_type_) display_type_ = describe_content_type(ContentType());
-  return *display_type_;
+  return describe_content_type(ContentType());
 }
 
 storage::StorageItemContentPropertiesPtr GnomeStorageFile::Properties() {
-  if (!properties_) properties_ = std::make_shared<GnomeFileProperties>(context_, path_, size_, where_);
-  return properties_;
+  // The store is this object: it shares the file's ownership.
+  return storage::StorageItemContentPropertiesPtr(shared_from_this(),
+                                                  static_cast<storage::StorageItemContentProperties*>(this));
 }
 
 IAsyncOperation<storage::BasicPropertiesPtr> GnomeStorageFile::GetBasicPropertiesAsync() {
   return run_on_worker<storage::BasicPropertiesPtr>(
-      context_, [path = path_, where = where_]() -> storage::BasicPropertiesPtr {
+      folder_->context, [path = Path(), where = location()]() -> storage::BasicPropertiesPtr {
         return std::make_shared<GnomeBasicProperties>(ItemStat::read(where, path));
       });
 }
 
 foundation::IAsyncAction GnomeStorageFile::DeleteAsync(storage::StorageDeleteOption option) {
-  return delete_item(context_, path_, option, where_);
+  return delete_item(folder_->context, Path(), option, location());
 }
 
 IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledImageAsThumbnailAsync(
@@ -92,25 +118,27 @@ IAsyncOperation<storage::StorageItemThumbnailPtr> GnomeStorageFile::GetScaledIma
   if ((bits & static_cast<std::uint32_t>(storage::ThumbnailOptions::ReturnOnlyIfCached)) != 0 ||
       ContentType().rfind("image/", 0) != 0)
     return foundation::completed_operation<Result>(nullptr);
-  return run_on_worker<Result>(context_, [path = path_, where = where_, requested_size]() -> Result {
-    auto png = make_thumbnail(where, path, requested_size);
-    if (!png) return nullptr;
-    return std::make_shared<MemoryStream>(std::move(*png), "image/png");
-  });
+  return run_on_worker<Result>(folder_->context,
+                               [path = Path(), where = location(), requested_size]() -> Result {
+                                 auto png = make_thumbnail(where, path, requested_size);
+                                 if (!png) return nullptr;
+                                 return std::make_shared<MemoryStream>(std::move(*png), "image/png");
+                               });
 }
 
 IAsyncOperation<storage::IRandomAccessStreamPtr> GnomeStorageFile::OpenReadAsync() {
   using Result = storage::IRandomAccessStreamPtr;
-  return run_on_worker<Result>(
-      context_,
-      [weak = context_, path = path_, where = where_, content_type = ContentType()]() mutable -> Result {
-        // Never through a link, never blocking: a named pipe posing as a file cannot hold a worker.
-        struct stat st {};
-        UniqueFd fd = open_regular_file(where, path, st);
-        return std::make_shared<PosixFileStream>(std::move(weak), path, std::move(fd),
-                                                 static_cast<std::uint64_t>(st.st_size),
-                                                 std::move(content_type));
-      });
+  return run_on_worker<Result>(folder_->context,
+                               [weak = folder_->context, path = Path(), where = location(),
+                                content_type = ContentType()]() mutable -> Result {
+                                 // Never through a link, never blocking: a named pipe posing as a file cannot
+                                 // hold a worker.
+                                 struct stat st {};
+                                 UniqueFd fd = open_regular_file(where, path, st);
+                                 return std::make_shared<PosixFileStream>(
+                                     std::move(weak), path, std::move(fd),
+                                     static_cast<std::uint64_t>(st.st_size), std::move(content_type));
+                               });
 }
 
 }  // namespace platform::gnome

@@ -12,14 +12,48 @@ namespace platform::gnome {
 
 using Folders = std::vector<storage::StorageFolderPtr>;
 
+namespace {
+
+// A listing made at the last level of the look-ahead lists nothing ahead of
+// its own. Once it is in, the listings of its first subfolders are queued from
+// it, as from a listing the walk asked for, so the look-ahead stays as deep as
+// the walk goes (a long chain of folders does not wait at every few levels).
+void continue_ahead(const StorageContextRef& weak, FolderListing& listing) {
+  auto ctx = weak.lock();
+  if (!ctx) return;
+  ListingJob& r = listing.result();
+  const int depth = ctx->options().ahead_depth;
+  if (r.error || !r.ahead.empty() || r.folders.empty() || depth <= 0) return;
+  const std::size_t width = std::min(ctx->options().ahead_width, r.folders.size());
+  const ListingJob::Env env{ctx->shared_options(), ctx->pool().queue()};
+  r.ahead.reserve(width);
+  for (std::size_t i = 0; i < width; ++i)
+    r.ahead.push_back(std::make_shared<ListingJob>(env, FolderNode::child(r.node(), r.folders[i].name),
+                                                   join_path(r.path(), r.folders[i].name), false, depth - 1));
+  // In reverse, so that the first subfolder (the one the walk enters next) is listed first.
+  for (auto it = r.ahead.rbegin(); it != r.ahead.rend(); ++it)
+    env.queue.run_ahead([job = *it] { job->execute(); });
+}
+
+}  // namespace
+
 GnomeStorageFolder::GnomeStorageFolder(StorageContextRef context, Setup setup)
     : context_(std::move(context)),
       path_(std::move(setup.path)),
       node_(setup.node ? std::move(setup.node) : FolderNode::root(path_)),
       name_(std::move(setup.name)),
       missing_is_empty_(setup.missing_is_empty) {
-  if (setup.ahead)
-    if (auto ctx = context_.lock()) listing_ = FolderListing::watch(ctx, std::move(setup.ahead), false);
+  if (!setup.ahead) return;
+  auto ctx = context_.lock();
+  if (!ctx) return;
+  const bool last_level = setup.ahead->ahead_depth() <= 0;
+  listing_ = FolderListing::watch(ctx, std::move(setup.ahead), false);
+  if (!last_level) return;
+  if (listing_->ready()) {
+    continue_ahead(context_, *listing_);
+  } else {
+    listing_->when_ready([weak = context_](FolderListing& l) { continue_ahead(weak, l); });
+  }
 }
 
 std::shared_ptr<GnomeStorageFolder> GnomeStorageFolder::for_path(StorageContextRef context,

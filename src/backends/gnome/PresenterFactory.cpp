@@ -1,3 +1,4 @@
+#include "backends/gnome/PresenterBarNode.h"
 #include "backends/gnome/PresenterButtonNode.h"
 #include "backends/gnome/PresenterContentNode.h"
 #include "backends/gnome/PresenterImageNode.h"
@@ -17,6 +18,8 @@ PresenterNodePtr node_for(const xaml::UIElementPtr& element) {
     return std::make_unique<PresenterListNode>(list);
   if (auto viewer = std::dynamic_pointer_cast<xaml::ScrollViewer>(element))
     return std::make_unique<PresenterScrollNode>(viewer);
+  if (auto bar = std::dynamic_pointer_cast<xaml::ProgressBar>(element))
+    return std::make_unique<PresenterBarNode>(bar);
   if (auto button = std::dynamic_pointer_cast<xaml::ButtonBase>(element))
     return std::make_unique<PresenterButtonNode>(button);
   if (auto panel = std::dynamic_pointer_cast<xaml::Panel>(element))

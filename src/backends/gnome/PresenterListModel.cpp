@@ -9,15 +9,43 @@
 
 using platform::foundation::CollectionChange;
 using platform::foundation::IObservableVectorBase;
+using platform::foundation::ObjectPtr;
 using platform::foundation::VectorChangedEventArgs;
 using platform::gnome::GObjectPtr;
 
 namespace {
+
 // The subscription's way back to the model; cleared when the model goes, so
 // that an announcement raised while the model is finalized finds nobody.
 struct Link {
   PresenterListModel* model = nullptr;
 };
+
+// One row: the list's object, and the GObject GTK holds it by (made when GTK
+// first asks for the row, so that rows GTK never shows cost no GObject).
+struct Entry {
+  ObjectPtr object;
+  GObjectPtr<PresenterItem> holder;
+};
+
+using Rows = platform::foundation::detail::ChunkedSequence<Entry>;
+
+// A change not yet announced: at position, `removed` rows go and `added`
+// take their place (positions as the rows stand after the changes before it).
+struct Change {
+  guint position = 0;
+  guint removed = 0;
+  std::vector<ObjectPtr> added;
+};
+
+// Inserting inside a block of added rows moves the rows behind the insertion
+// point; past this size a new change is cheaper than that move.
+constexpr std::size_t kMergeLimit = 4096;
+
+// After the code that changed the list has returned, before GTK lays out and
+// draws the next frame (GDK_PRIORITY_REDRAW is G_PRIORITY_HIGH_IDLE + 20).
+constexpr int kFlushPriority = G_PRIORITY_HIGH_IDLE + 10;
+
 }  // namespace
 
 struct _PresenterListModel {
@@ -25,7 +53,17 @@ struct _PresenterListModel {
   std::shared_ptr<IObservableVectorBase> source;
   platform::foundation::event_token token;
   std::shared_ptr<Link> link;
-  std::vector<GObjectPtr<PresenterItem>> rows;
+  Rows rows{std::vector<Entry>{}};
+  // The changes heard and not yet announced, in order; and the number of
+  // rows once they are applied.
+  std::vector<Change> pending;
+  std::size_t pending_size = 0;
+  // A change the model cannot follow step by step: the list is read afresh.
+  bool reread = false;
+  guint flush_source = 0;
+  std::uint64_t signals = 0;
+  void (*flushed)(gpointer) = nullptr;
+  gpointer flushed_data = nullptr;
 };
 
 static void presenter_list_model_iface_init(GListModelInterface* iface);
@@ -35,8 +73,9 @@ G_DEFINE_FINAL_TYPE_WITH_CODE(PresenterListModel, presenter_list_model, G_TYPE_O
 
 namespace {
 
-GObjectPtr<PresenterItem> hold(const IObservableVectorBase& source, std::uint32_t index) {
-  return GObjectPtr<PresenterItem>(platform::gnome::presenter_item_new(source.GetObjectAt(index)));
+void announce(PresenterListModel* self, guint position, guint removed, guint added) {
+  ++self->signals;
+  g_list_model_items_changed(G_LIST_MODEL(self), position, removed, added);
 }
 
 void detach(PresenterListModel* self) {
@@ -46,59 +85,150 @@ void detach(PresenterListModel* self) {
   self->link.reset();
 }
 
+void cancel_flush(PresenterListModel* self) {
+  if (self->flush_source) g_source_remove(self->flush_source);
+  self->flush_source = 0;
+}
+
+// Replaces every row with the source's items, in one announcement.
 void read_all(PresenterListModel* self) {
+  self->pending.clear();
+  self->reread = false;
   const auto removed = static_cast<guint>(self->rows.size());
-  self->rows.clear();
+  std::vector<Entry> entries;
   if (self->source) {
     const std::uint32_t n = self->source->Size();
-    self->rows.reserve(n);
-    for (std::uint32_t i = 0; i < n; ++i) self->rows.push_back(hold(*self->source, i));
+    entries.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i) entries.push_back(Entry{self->source->GetObjectAt(i), nullptr});
   }
-  const auto added = static_cast<guint>(self->rows.size());
-  if (removed || added) g_list_model_items_changed(G_LIST_MODEL(self), 0, removed, added);
+  const auto added = static_cast<guint>(entries.size());
+  self->rows.take();
+  self->rows = Rows(std::move(entries));
+  self->pending_size = added;
+  if (removed || added) announce(self, 0, removed, added);
+}
+
+void apply(PresenterListModel* self, Change& change) {
+  for (guint i = 0; i < change.removed; ++i) self->rows.remove(change.position);
+  for (std::size_t i = 0; i < change.added.size(); ++i)
+    self->rows.insert(change.position + i, Entry{std::move(change.added[i]), nullptr});
+  announce(self, change.position, change.removed, static_cast<guint>(change.added.size()));
+}
+
+void flush(PresenterListModel* self) {
+  cancel_flush(self);
+  if (self->reread) {
+    read_all(self);
+  } else {
+    // A handler of items-changed may change the list again: those changes
+    // queue up behind these.
+    auto changes = std::move(self->pending);
+    self->pending.clear();
+    for (auto& change : changes) apply(self, change);
+  }
+  if (self->flushed) self->flushed(self->flushed_data);
+}
+
+gboolean on_flush(gpointer data) {
+  auto* self = PRESENTER_LIST_MODEL(data);
+  self->flush_source = 0;
+  flush(self);
+  return G_SOURCE_REMOVE;
+}
+
+void schedule(PresenterListModel* self) {
+  if (self->flush_source) return;
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, kFlushPriority);
+  g_source_set_static_name(source, "vorta-list-model");
+  // The source holds no reference: the model removes it when it goes.
+  g_source_set_callback(source, on_flush, self, nullptr);
+  GMainContext* context = g_main_context_ref_thread_default();
+  self->flush_source = g_source_attach(source, context);
+  g_main_context_unref(context);
+  g_source_unref(source);
+}
+
+// The item at position comes in (positions as after the pending changes).
+void note_insert(PresenterListModel* self, std::size_t position, ObjectPtr object) {
+  if (!self->pending.empty()) {
+    Change& last = self->pending.back();
+    const std::size_t start = last.position;
+    const std::size_t end = start + last.added.size();
+    if (position >= start && position <= end && (position == end || last.added.size() < kMergeLimit)) {
+      last.added.insert(last.added.begin() + static_cast<std::ptrdiff_t>(position - start),
+                        std::move(object));
+      ++self->pending_size;
+      return;
+    }
+  }
+  self->pending.push_back(Change{static_cast<guint>(position), 0, {std::move(object)}});
+  ++self->pending_size;
+}
+
+// The item at position goes.
+void note_remove(PresenterListModel* self, std::size_t position) {
+  --self->pending_size;
+  if (!self->pending.empty()) {
+    Change& last = self->pending.back();
+    const std::size_t start = last.position;
+    const std::size_t end = start + last.added.size();
+    bool merged = true;
+    if (position >= start && position < end) {
+      // A row that came in with this change leaves again: it never shows.
+      last.added.erase(last.added.begin() + static_cast<std::ptrdiff_t>(position - start));
+    } else if (position == end) {
+      ++last.removed;
+    } else if (position + 1 == start) {
+      --last.position;
+      ++last.removed;
+    } else {
+      merged = false;
+    }
+    if (merged) {
+      if (last.removed == 0 && last.added.empty()) self->pending.pop_back();
+      return;
+    }
+  }
+  self->pending.push_back(Change{static_cast<guint>(position), 1, {}});
 }
 
 void follow(PresenterListModel* self, const IObservableVectorBase& source, const VectorChangedEventArgs& e) {
-  auto& rows = self->rows;
-  auto* model = G_LIST_MODEL(self);
+  if (self->reread) return;
+  const std::size_t size = self->pending_size;
   switch (e.CollectionChange) {
     case CollectionChange::ItemInserted:
-      if (e.Index > rows.size()) return read_all(self);
-      rows.insert(rows.begin() + e.Index, hold(source, e.Index));
-      g_list_model_items_changed(model, e.Index, 0, 1);
-      return;
+      if (e.Index > size || e.Index >= source.Size()) break;
+      note_insert(self, e.Index, source.GetObjectAt(e.Index));
+      return schedule(self);
     case CollectionChange::ItemRemoved:
-      if (e.Index >= rows.size()) return read_all(self);
-      rows.erase(rows.begin() + e.Index);
-      g_list_model_items_changed(model, e.Index, 1, 0);
-      return;
+      if (e.Index >= size) break;
+      note_remove(self, e.Index);
+      return schedule(self);
     case CollectionChange::ItemChanged:
-      if (e.Index >= rows.size()) return read_all(self);
-      rows[e.Index] = hold(source, e.Index);
-      g_list_model_items_changed(model, e.Index, 1, 1);
-      return;
-    case CollectionChange::ItemMoved: {
-      if (e.OldIndex >= rows.size() || e.Index >= rows.size()) return read_all(self);
-      auto moving = std::move(rows[e.OldIndex]);
-      rows.erase(rows.begin() + e.OldIndex);
-      g_list_model_items_changed(model, e.OldIndex, 1, 0);
-      rows.insert(rows.begin() + e.Index, std::move(moving));
-      g_list_model_items_changed(model, e.Index, 0, 1);
-      return;
-    }
+      if (e.Index >= size || e.Index >= source.Size()) break;
+      note_remove(self, e.Index);
+      note_insert(self, e.Index, source.GetObjectAt(e.Index));
+      return schedule(self);
+    case CollectionChange::ItemMoved:
+      if (e.OldIndex >= size || e.Index >= size || e.Index >= source.Size()) break;
+      if (e.OldIndex == e.Index) return;
+      note_remove(self, e.OldIndex);
+      note_insert(self, e.Index, source.GetObjectAt(e.Index));
+      return schedule(self);
     case CollectionChange::Reset:
-      if (source.Size() == 0) {
-        const auto removed = static_cast<guint>(rows.size());
-        rows.clear();
-        if (removed) g_list_model_items_changed(model, 0, removed, 0);
-        return;
-      }
-      return read_all(self);
+      break;
   }
+  // A clearing, or a change that does not fit what the model knows: the
+  // list is read afresh when the changes are announced.
+  self->pending.clear();
+  self->reread = true;
+  schedule(self);
 }
 
 void attach(PresenterListModel* self, std::shared_ptr<IObservableVectorBase> source) {
   detach(self);
+  cancel_flush(self);
   self->source = std::move(source);
   if (self->source) {
     self->link = std::make_shared<Link>(Link{self});
@@ -123,7 +253,9 @@ static guint presenter_list_model_get_n_items(GListModel* model) {
 static gpointer presenter_list_model_get_item(GListModel* model, guint position) {
   auto& rows = PRESENTER_LIST_MODEL(model)->rows;
   if (position >= rows.size()) return nullptr;
-  return g_object_ref(rows[position].get());
+  Entry& entry = rows.at(position);
+  if (!entry.holder) entry.holder.reset(platform::gnome::presenter_item_new(entry.object));
+  return g_object_ref(entry.holder.get());
 }
 
 static void presenter_list_model_iface_init(GListModelInterface* iface) {
@@ -133,13 +265,17 @@ static void presenter_list_model_iface_init(GListModelInterface* iface) {
 }
 
 static void presenter_list_model_dispose(GObject* object) {
-  detach(PRESENTER_LIST_MODEL(object));
+  auto* self = PRESENTER_LIST_MODEL(object);
+  detach(self);
+  cancel_flush(self);
   G_OBJECT_CLASS(presenter_list_model_parent_class)->dispose(object);
 }
 
 static void presenter_list_model_finalize(GObject* object) {
   auto* self = PRESENTER_LIST_MODEL(object);
   detach(self);
+  cancel_flush(self);
+  std::destroy_at(&self->pending);
   std::destroy_at(&self->rows);
   std::destroy_at(&self->link);
   std::destroy_at(&self->source);
@@ -155,7 +291,14 @@ static void presenter_list_model_init(PresenterListModel* self) {
   std::construct_at(&self->source);
   self->token = {};
   std::construct_at(&self->link);
-  std::construct_at(&self->rows);
+  std::construct_at(&self->rows, std::vector<Entry>{});
+  std::construct_at(&self->pending);
+  self->pending_size = 0;
+  self->reread = false;
+  self->flush_source = 0;
+  self->signals = 0;
+  self->flushed = nullptr;
+  self->flushed_data = nullptr;
 }
 
 namespace platform::gnome {
@@ -179,7 +322,24 @@ const std::shared_ptr<foundation::IObservableVectorBase>& presenter_list_model_s
 
 foundation::ObjectPtr presenter_list_model_object(PresenterListModel* model, guint index) {
   if (index >= model->rows.size()) return nullptr;
-  return presenter_item_object(model->rows[index].get());
+  return model->rows.at(index).object;
+}
+
+void presenter_list_model_flush(PresenterListModel* model) {
+  flush(model);
+}
+
+void presenter_list_model_on_flushed(PresenterListModel* model, void (*flushed)(gpointer), gpointer data) {
+  model->flushed = flushed;
+  model->flushed_data = data;
+}
+
+bool presenter_list_model_pending(PresenterListModel* model) {
+  return model->reread || !model->pending.empty();
+}
+
+std::uint64_t presenter_list_model_signals(PresenterListModel* model) {
+  return model->signals;
 }
 
 }  // namespace platform::gnome

@@ -2,16 +2,22 @@
 
 #include <gio/gio.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/foundation/ObservableVector.h"
 
-// A GListModel that mirrors an observable list change by change: an
-// insertion, removal, replacement or move of the list becomes items-changed
-// at exactly that position (a move is a removal and an insertion), and a
-// clearing removes every row at once. Only a reset that leaves items behind
-// (which the observable list never announces by itself) reads the list
-// afresh. Items are PresenterItem holders of the list's objects.
+// A GListModel that mirrors an observable list. It hears every change of
+// the list as it happens and announces them together once the code that made
+// them has returned, before GTK lays out the next frame: a burst of changes
+// becomes as few items-changed signals as the changes' places allow (a row
+// that comes and goes again in the burst never shows; a row put at the front
+// and then moved to its place is one insertion there; appends in a row are
+// one). GTK therefore sets rows up and binds them to items that the code has
+// finished with. Every change costs O(log n) however long the list, and a row
+// gets the GObject that GTK holds it by only when GTK first asks for it.
+// A clearing, or a change that does not fit, reads the list afresh.
+// Items are PresenterItem holders of the list's objects.
 G_BEGIN_DECLS
 #define PRESENTER_TYPE_LIST_MODEL (presenter_list_model_get_type())
 G_DECLARE_FINAL_TYPE(PresenterListModel, presenter_list_model, PRESENTER, LIST_MODEL, GObject)
@@ -26,7 +32,15 @@ void presenter_list_model_set_source(PresenterListModel* model,
                                      std::shared_ptr<foundation::IObservableVectorBase> source);
 const std::shared_ptr<foundation::IObservableVectorBase>& presenter_list_model_source(
     PresenterListModel* model);
-// The object of row index, or null past the end.
+// The object of row index (as GTK sees the rows), or null past the end.
 foundation::ObjectPtr presenter_list_model_object(PresenterListModel* model, guint index);
+// Announces the changes heard so far now.
+void presenter_list_model_flush(PresenterListModel* model);
+// Calls flushed(data) after each announcement of a burst (none: no call).
+void presenter_list_model_on_flushed(PresenterListModel* model, void (*flushed)(gpointer), gpointer data);
+// Whether changes wait to be announced.
+bool presenter_list_model_pending(PresenterListModel* model);
+// The items-changed signals announced so far (for tests).
+std::uint64_t presenter_list_model_signals(PresenterListModel* model);
 
 }  // namespace platform::gnome

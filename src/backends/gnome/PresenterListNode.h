@@ -13,10 +13,14 @@
 namespace platform::gnome {
 
 // A ListView as a GtkListView in a scrolled window, over a list model that
-// mirrors the list's items change by change. GTK asks for rows as they come
-// into view: a row is built from the item template when GTK sets it up (the
-// list connects its elements to the page), given its item when GTK binds it,
-// and loses the item when GTK recycles it. A row click is the list's item
+// mirrors the list's items. GTK asks for rows as they come near the view: a
+// row is built from the item template when GTK sets it up (the list connects
+// its elements to the page), takes the item GTK binds it to, and loses the
+// item when GTK recycles it. GTK keeps more rows than the view shows; only a
+// row on screen gives its elements its item (its data context), so items
+// off screen have no bindings to update. After each layout the rows that
+// came on screen show their items, and the rows that left keep their height
+// and let go of theirs. A row click is the list's item
 // click; ScrollIntoView scrolls; the list's scroll viewer follows the
 // window's scrolling.
 class PresenterListNode final : public PresenterNode {
@@ -30,12 +34,15 @@ class PresenterListNode final : public PresenterNode {
   std::size_t rows_set_up() const { return items_.size(); }
   // The rows GTK has set up: whether GTK has bound each, where it put it,
   // the item GTK gave it and the data context of its elements (for tests).
+  // bound_rows: the rows that show their items.
   struct BoundRow {
     guint position;
     foundation::ObjectPtr item;
     foundation::ObjectPtr data_context;
     xaml::ListViewItemPtr container;
     bool bound;
+    // Whether the row's elements show the item (rows on screen only).
+    bool shown;
   };
   std::vector<BoundRow> rows() const;
   std::vector<BoundRow> bound_rows() const;
@@ -51,8 +58,19 @@ class PresenterListNode final : public PresenterNode {
   static void on_teardown(GtkSignalListItemFactory* factory, GtkListItem* item, gpointer self);
   static void on_activate(GtkListView* view, guint position, gpointer self);
   static gboolean clear_unbound(gpointer self);
+  static void on_realize(GtkWidget* widget, gpointer self);
+  static void on_unrealize(GtkWidget* widget, gpointer self);
+  static void on_layout(GdkFrameClock* clock, gpointer self);
+  void stop_passes();
+  void queue_pass();
+  // Gives the rows on screen their items and takes them from the others.
+  void show_rows_on_screen();
+  void park(Row& row, int height);
+  void unpark(Row& row);
   void follow_source();
   void scroll_into_view();
+  void scroll_to_top();
+  static void on_flushed(gpointer self);
 
   std::shared_ptr<xaml::ListView> list_;
   GtkWidget* list_view_;
@@ -63,6 +81,14 @@ class PresenterListNode final : public PresenterNode {
   std::unordered_set<GtkListItem*> items_;
   std::vector<GObjectPtr<GtkListItem>> unbound_;  // rows unbound since the last idle
   guint clear_source_ = 0;
+  // The list asked to be at its top; holds until the model's pending
+  // changes have reached GTK.
+  bool to_top_ = false;
+  // The frame clock whose layout phase shows the rows on screen.
+  GObjectPtr<GdkFrameClock> frame_clock_;
+  gulong layout_handler_ = 0;
+  // The height of a row that shows its item, for rows that have not yet.
+  int row_height_ = 0;
 };
 
 }  // namespace platform::gnome

@@ -1,6 +1,9 @@
 #include "backends/gnome/PresenterStyle.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 namespace platform::gnome {
 
@@ -12,26 +15,44 @@ std::optional<GdkRGBA> PresenterStyle::color_of(const xaml::BrushPtr& brush) {
 }
 
 std::string PresenterStyle::css_color(const GdkRGBA& color) {
-  char text[64];
-  std::snprintf(text, sizeof text, "rgba(%d,%d,%d,%.3f)", static_cast<int>(color.red * 255 + 0.5f),
-                static_cast<int>(color.green * 255 + 0.5f), static_cast<int>(color.blue * 255 + 0.5f),
-                static_cast<double>(color.alpha));
-  return text;
+  // CSS reads numbers with a decimal point whatever the user's locale: no
+  // printf here, which would write "0,627" under a decimal-comma locale.
+  auto channel = [](float v) {
+    return std::to_string(static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)));
+  };
+  char alpha[32];
+  const double a = std::round(std::clamp(static_cast<double>(color.alpha), 0.0, 1.0) * 1000) / 1000;
+  const auto end = std::to_chars(alpha, alpha + sizeof alpha, a, std::chars_format::fixed, 3).ptr;
+  return "rgba(" + channel(color.red) + "," + channel(color.green) + "," + channel(color.blue) + "," +
+         std::string(alpha, end) + ")";
 }
 
 void PresenterStyle::apply(GtkWidget* widget, const std::string& declarations) {
-  if (declarations == applied_) return;
-  applied_ = declarations;
+  apply_rules(widget, declarations.empty() ? std::string() : "* { " + declarations + " }");
+}
+
+namespace {
+
+void add_provider(GtkWidget* widget, GtkStyleProvider* provider, bool inner) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  GtkStyleContext* context = gtk_widget_get_style_context(widget);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), provider,
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  if (!inner) return;
+  for (GtkWidget* c = gtk_widget_get_first_child(widget); c; c = gtk_widget_get_next_sibling(c))
+    add_provider(c, provider, true);
+}
+
+}  // namespace
+
+void PresenterStyle::apply_rules(GtkWidget* widget, const std::string& rules, bool inner) {
+  if (rules == applied_) return;
+  applied_ = rules;
   if (!provider_) {
     provider_.reset(gtk_css_provider_new());
-    gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(provider_.get()),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    add_provider(widget, GTK_STYLE_PROVIDER(provider_.get()), inner);
   }
-  G_GNUC_END_IGNORE_DEPRECATIONS
-  const std::string css = declarations.empty() ? std::string() : "* { " + declarations + " }";
-  gtk_css_provider_load_from_data(provider_.get(), css.c_str(), -1);
+  gtk_css_provider_load_from_data(provider_.get(), rules.c_str(), -1);
 }
 
 }  // namespace platform::gnome

@@ -22,6 +22,11 @@ class PresenterStyle {
   // Replaces the widget's own CSS (declarations for its node only, without
   // a selector: "color: red; font-size: 12px;"). Empty text removes it.
   void apply(GtkWidget* widget, const std::string& declarations);
+  // Replaces the widget's own CSS with whole rules. With inner, the rules
+  // also reach the widgets that GTK builds inside it (a progress bar's
+  // trough and progress), which may be selected by name
+  // ("progressbar > trough { ... }").
+  void apply_rules(GtkWidget* widget, const std::string& rules, bool inner = false);
 
  private:
   GObjectPtr<GtkCssProvider> provider_;

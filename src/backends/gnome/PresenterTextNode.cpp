@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
+#include "backends/gnome/PresenterGuard.h"
 #include "backends/gnome/PresenterStyle.h"
 
 namespace platform::gnome {
@@ -24,6 +26,16 @@ void add_color(PangoAttrList* list, const GdkRGBA& c, std::size_t start, std::si
   add(list, pango_attr_foreground_alpha_new(channel(c.alpha)), start, end);
 }
 
+// The text nodes whose text changed since the last flush, and the source
+// that flushes them: after the code that changed them has returned, before
+// GTK lays out the frame (GDK_PRIORITY_REDRAW is G_PRIORITY_HIGH_IDLE + 20).
+constexpr int kFlushPriority = G_PRIORITY_HIGH_IDLE + 10;
+std::unordered_set<PresenterTextNode*>& queued_nodes() {
+  static std::unordered_set<PresenterTextNode*> nodes;
+  return nodes;
+}
+guint flush_source = 0;
+
 }  // namespace
 
 PresenterTextNode::PresenterTextNode(const xaml::TextBlockPtr& text) : PresenterNode(text), text_(*text) {
@@ -33,12 +45,37 @@ PresenterTextNode::PresenterTextNode(const xaml::TextBlockPtr& text) : Presenter
   set_widget(label);
 }
 
+PresenterTextNode::~PresenterTextNode() {
+  if (queued_) queued_nodes().erase(this);
+}
+
+void PresenterTextNode::queue_text() {
+  if (queued_) return;
+  queued_ = true;
+  queued_nodes().insert(this);
+  if (!flush_source) flush_source = g_idle_add_full(kFlushPriority, on_flush, nullptr, nullptr);
+}
+
+gboolean PresenterTextNode::on_flush(gpointer) {
+  flush_source = 0;
+  auto nodes = std::move(queued_nodes());
+  queued_nodes().clear();
+  for (PresenterTextNode* node : nodes) {
+    node->queued_ = false;
+    guarded([&] { node->sync_text(); });
+  }
+  return G_SOURCE_REMOVE;
+}
+
 void PresenterTextNode::sync(std::string_view property) {
   PresenterNode::sync(property);
   auto* label = GTK_LABEL(widget());
-  if (property.empty() || property == "Text" || property == "Inlines" || property == "FontSize" ||
-      property == "FontWeight" || property == "FontFamily" || property == "Foreground")
+  if (property.empty()) {
     sync_text();
+  } else if (property == "Text" || property == "Inlines" || property == "FontSize" ||
+             property == "FontWeight" || property == "FontFamily" || property == "Foreground") {
+    queue_text();
+  }
   if (covers(property, "TextWrapping")) {
     const bool wrap = text_.TextWrapping() != xaml::TextWrapping::NoWrap;
     gtk_label_set_wrap(label, wrap);

@@ -2,6 +2,7 @@
 
 #include "backends/gnome/PresenterGuard.h"
 #include "backends/gnome/PresenterPanel.h"
+#include "backends/gnome/PresenterTheme.h"
 #include "platform/xaml/FrameworkElement.h"
 
 namespace platform::gnome {
@@ -42,6 +43,7 @@ PresenterWindow::PresenterWindow(xaml::WindowPtr window, GtkApplication* app) : 
 
   root_ = presenter_panel_new(gtk_bin_layout_new());
   gtk_window_set_child(GTK_WINDOW(w), root_);
+  presenter_theme_apply(root_);
   host_ = std::make_unique<PresenterContentHost>(root_);
   g_signal_connect(w, "map", G_CALLBACK(on_map), this);
 

@@ -1,12 +1,14 @@
 #include "platform/system/Culture.h"
 
 #include <unicode/datefmt.h>
+#include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -28,6 +30,15 @@ struct Culture::Data {
   int decimal_digits = 2;
   icu::UnicodeString date_pattern;
   icu::UnicodeString time_pattern;
+  // Turkish and Azerbaijani map the ASCII letters I and i to letters outside
+  // ASCII; every other culture changes the case of ASCII text as ASCII does.
+  bool dotted_i = false;
+  // A number that is not negative, in plain digits with groups of three and
+  // these separators, reads exactly as ICU gives it for this culture (checked
+  // on probes when the data is made); the formatting then skips ICU.
+  bool plain_numbers = false;
+  std::string decimal_point;
+  std::string group_separator;
 };
 
 namespace {
@@ -77,6 +88,99 @@ icu::UnicodeString pattern_of(icu::DateFormat* format) {
   return pattern;
 }
 
+std::string format_decimal(const nf::LocalizedNumberFormatter& f, const std::string& decimal);
+
+// A decimal text that is not negative ("1234", "12.5", "1.2345E3", "5E-3")
+// rounded to `fraction` decimals, a half upwards, with the culture's
+// separators and groups of three.
+std::string format_plain(std::string_view decimal, int fraction, const Culture::Data& d) {
+  std::string digits;
+  digits.reserve(decimal.size() + 8);
+  long point = -1;
+  std::size_t i = 0;
+  for (; i < decimal.size(); ++i) {
+    const char c = decimal[i];
+    if (c >= '0' && c <= '9') {
+      digits.push_back(c);
+    } else if (c == '.') {
+      point = static_cast<long>(digits.size());
+    } else {
+      break;
+    }
+  }
+  if (point < 0) point = static_cast<long>(digits.size());
+  if (i < decimal.size()) point += std::atol(std::string(decimal.substr(i + 1)).c_str());
+  // The integer part, then the decimals.
+  std::string whole;
+  std::string decimals;
+  if (point <= 0) {
+    whole = "0";
+    decimals.assign(static_cast<std::size_t>(-point), '0');
+    decimals += digits;
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    whole = digits;
+    whole.append(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    whole = digits.substr(0, static_cast<std::size_t>(point));
+    decimals = digits.substr(static_cast<std::size_t>(point));
+  }
+  const auto kept = static_cast<std::size_t>(fraction);
+  const bool up = decimals.size() > kept && decimals[kept] >= '5';
+  decimals.resize(kept, '0');
+  if (up) {
+    bool carry = true;
+    for (auto it = decimals.rbegin(); carry && it != decimals.rend(); ++it) {
+      carry = *it == '9';
+      *it = carry ? '0' : static_cast<char>(*it + 1);
+    }
+    for (auto it = whole.rbegin(); carry && it != whole.rend(); ++it) {
+      carry = *it == '9';
+      *it = carry ? '0' : static_cast<char>(*it + 1);
+    }
+    if (carry) whole.insert(whole.begin(), '1');
+  }
+  const std::size_t lead = std::min(whole.find_first_not_of('0'), whole.size() - 1);
+  whole.erase(0, lead);
+  std::string out;
+  out.reserve(whole.size() + whole.size() / 3 * d.group_separator.size() + decimals.size() + 4);
+  for (std::size_t k = 0; k < whole.size(); ++k) {
+    if (k > 0 && (whole.size() - k) % 3 == 0) out += d.group_separator;
+    out.push_back(whole[k]);
+  }
+  if (kept > 0) {
+    out += d.decimal_point;
+    out += decimals;
+  }
+  return out;
+}
+
+// Whether format_plain gives what ICU gives, on numbers that try the
+// grouping, the decimals and their rounding.
+bool plain_numbers_hold(const Culture::Data& d) {
+  static const char* const probes[] = {"0",
+                                       "7",
+                                       "999",
+                                       "1000",
+                                       "12345",
+                                       "1234567",
+                                       "18446744073709551615",
+                                       "0E0",
+                                       "5E-3",
+                                       "4.999E-3",
+                                       "1.2345E1",
+                                       "9.99995E2",
+                                       "1.2345E3",
+                                       "1.23456785E5",
+                                       "1.234567891E6",
+                                       "1.23456789012345E13",
+                                       "1E20"};
+  for (const char* probe : probes) {
+    if (format_plain(probe, 0, d) != format_decimal(d.whole, probe)) return false;
+    if (format_plain(probe, d.decimal_digits, d) != format_decimal(d.decimals, probe)) return false;
+  }
+  return true;
+}
+
 std::shared_ptr<const Culture::Data> make_data(const std::string& name) {
   auto data = std::make_shared<Culture::Data>();
   data->name = name;
@@ -89,6 +193,8 @@ std::shared_ptr<const Culture::Data> make_data(const std::string& name) {
   status = U_ZERO_ERROR;
   loc.setKeywordValue("calendar", "gregorian", status);
   data->locale = loc;
+  const std::string_view language = loc.getLanguage();
+  data->dotted_i = language == "tr" || language == "az";
 
   data->whole = nf::NumberFormatter::withLocale(loc)
                     .grouping(UNUM_GROUPING_ON_ALIGNED)
@@ -98,6 +204,16 @@ std::shared_ptr<const Culture::Data> make_data(const std::string& name) {
                        .grouping(UNUM_GROUPING_ON_ALIGNED)
                        .precision(nf::Precision::fixedFraction(data->decimal_digits))
                        .roundingMode(UNUM_ROUND_HALFUP);
+
+  {
+    UErrorCode symbols_status = U_ZERO_ERROR;
+    icu::DecimalFormatSymbols symbols(loc, symbols_status);
+    if (U_SUCCESS(symbols_status)) {
+      data->decimal_point = to_utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+      data->group_separator = to_utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
+      data->plain_numbers = plain_numbers_hold(*data);
+    }
+  }
 
   if (name.empty()) {
     data->date_pattern = u"MM/dd/yyyy";
@@ -155,49 +271,87 @@ std::string environment_locale() {
   return {};
 }
 
-// The digits of a finite value rounded to `digits` significant digits, a half
-// away from zero, as a decimal text in scientific form ("-1.125E+0").
+// The digits of a value's decimal text in scientific form ("-1.2345e+03",
+// as std::to_chars gives it) rounded to `digits` significant digits (at most
+// 30), a half away from zero, as a decimal text in scientific form
+// ("-1.235E3"). The text's digits beyond the kept ones decide the rounding
+// from their first digit on.
+std::string round_text(std::string_view text, int digits) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const auto e_pos = text.find('e');
+  std::string_view exponent_text = text.substr(e_pos + 1);
+  if (!exponent_text.empty() && exponent_text.front() == '+') exponent_text.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+  // The kept digits d0 d1 d2 ... (the value is d0.d1d2... x 10^exponent) and the next one.
+  char kept[32];
+  const auto wanted = static_cast<std::size_t>(digits);
+  std::size_t n = 0;
+  char next = '0';
+  for (char c : text.substr(0, e_pos)) {
+    if (c == '.') continue;
+    if (n < wanted) {
+      kept[n++] = c;
+    } else {
+      next = c;
+      break;
+    }
+  }
+  if (next >= '5') {
+    std::size_t i = n;
+    for (; i-- > 0;) {
+      if (kept[i] == '9') {
+        kept[i] = '0';
+      } else {
+        ++kept[i];
+        break;
+      }
+    }
+    if (i == static_cast<std::size_t>(-1)) {
+      // Every digit was a 9: one more digit in front, the last one dropped.
+      for (std::size_t j = n; j-- > 1;) kept[j] = kept[j - 1];
+      kept[0] = '1';
+      ++exponent;
+    }
+  }
+  std::string out;
+  out.reserve(n + 12);
+  if (negative) out += '-';
+  out += kept[0];
+  if (n > 1) {
+    out += '.';
+    out.append(kept + 1, n - 1);
+  }
+  out += 'E';
+  char exp_buf[12];
+  auto [exp_end, exp_ec] = std::to_chars(exp_buf, exp_buf + sizeof exp_buf, exponent);
+  out.append(exp_buf, static_cast<std::size_t>(exp_end - exp_buf));
+  return out;
+}
+
+// A finite value rounded to `digits` significant digits, a half away from
+// zero, as a decimal text in scientific form ("-1.125E0"). exact_precision
+// digits hold the value's exact decimal expansion.
 std::string round_significant(double value, int digits, int exact_precision) {
+  // Ten guard digits after the kept ones decide the rounding unless they read
+  // 5000000000, where the exact expansion may lie on either side of the half.
+  constexpr int kGuard = 10;
+  const int guarded = digits + kGuard - 1;
+  if (guarded < exact_precision) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, guarded);
+    if (ec == std::errc()) {
+      const std::string_view text(buf, static_cast<std::size_t>(end - buf));
+      const auto e_pos = text.find('e');
+      if (text.substr(e_pos - kGuard, kGuard) != "5000000000") return round_text(text, digits);
+    }
+  }
   std::string buf(static_cast<std::size_t>(exact_precision) + 32, '\0');
   auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific,
                                  exact_precision);
   if (ec != std::errc()) throw std::runtime_error("number formatting failed");
-  std::string_view text(buf.data(), static_cast<std::size_t>(end - buf.data()));
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  const auto e_pos = text.find('e');
-  int exponent = std::atoi(std::string(text.substr(e_pos + 1)).c_str());
-  std::string mantissa;
-  for (char c : text.substr(0, e_pos))
-    if (c != '.') mantissa.push_back(c);
-  // mantissa holds exact digits d0 d1 d2 ... with value d0.d1d2... x 10^exponent
-  std::string kept = mantissa.substr(0, static_cast<std::size_t>(digits));
-  const bool round_up = mantissa.size() > kept.size() && mantissa[kept.size()] >= '5';
-  if (round_up) {
-    int i = static_cast<int>(kept.size()) - 1;
-    for (; i >= 0; --i) {
-      if (kept[static_cast<std::size_t>(i)] == '9') {
-        kept[static_cast<std::size_t>(i)] = '0';
-      } else {
-        ++kept[static_cast<std::size_t>(i)];
-        break;
-      }
-    }
-    if (i < 0) {
-      kept.insert(kept.begin(), '1');
-      kept.pop_back();
-      ++exponent;
-    }
-  }
-  std::string out = negative ? "-" : "";
-  out += kept.substr(0, 1);
-  if (kept.size() > 1) {
-    out += '.';
-    out.append(kept, 1, std::string::npos);
-  }
-  out += 'E';
-  out += std::to_string(exponent);
-  return out;
+  return round_text(std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())), digits);
 }
 
 std::string format_decimal(const nf::LocalizedNumberFormatter& f, const std::string& decimal) {
@@ -253,14 +407,29 @@ Culture::Culture() : data_(data_for({})) {}
 
 Culture::Culture(std::string_view name) : data_(data_for(normalized(name))) {}
 
+Culture::Culture(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
+
 Culture Culture::FromEnvironment() {
-  return Culture(environment_locale());
+  // The culture is looked up at every formatting call: the last environment
+  // value seen and its culture are remembered.
+  static std::string last_raw;
+  static std::shared_ptr<const Data> last_data;
+  std::string raw = environment_locale();
+  {
+    std::lock_guard guard(lock());
+    if (last_data && raw == last_raw) return Culture(last_data);
+  }
+  Culture culture(raw);
+  std::lock_guard guard(lock());
+  last_raw = std::move(raw);
+  last_data = culture.data_;
+  return culture;
 }
 
 Culture Culture::Current() {
   {
     std::lock_guard guard(lock());
-    if (auto current = override_slot()) return *current;
+    if (const auto& current = override_slot()) return *current;
   }
   return FromEnvironment();
 }
@@ -297,22 +466,46 @@ std::string Culture::FormatN0(std::int64_t value) const {
 }
 
 std::string Culture::FormatN0(std::uint64_t value) const {
+  if (data_->plain_numbers) return format_plain(std::to_string(value), 0, *data_);
   return format_decimal(data_->whole, std::to_string(value));
 }
 
 std::string Culture::FormatN(float value) const {
   if (!std::isfinite(value)) return format_nonfinite(data_->decimals, value);
   // A float's exact decimal expansion has fewer than 120 significant digits.
-  return format_decimal(data_->decimals, round_significant(static_cast<double>(value), 7, 120));
+  std::string decimal = round_significant(static_cast<double>(value), 7, 120);
+  if (data_->plain_numbers && !std::signbit(value))
+    return format_plain(decimal, data_->decimal_digits, *data_);
+  return format_decimal(data_->decimals, decimal);
 }
 
 std::string Culture::FormatN(double value) const {
   if (!std::isfinite(value)) return format_nonfinite(data_->decimals, value);
   // A double's exact decimal expansion has fewer than 780 significant digits.
-  return format_decimal(data_->decimals, round_significant(value, 15, 780));
+  std::string decimal = round_significant(value, 15, 780);
+  if (data_->plain_numbers && !std::signbit(value))
+    return format_plain(decimal, data_->decimal_digits, *data_);
+  return format_decimal(data_->decimals, decimal);
 }
 
+namespace {
+
+// Whether text is ASCII and holds no byte equal to special.
+bool ascii_without(std::string_view text, char special) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80 || c == special) return false;
+  return true;
+}
+
+}  // namespace
+
 std::string Culture::ToLower(std::string_view text) const {
+  if (ascii_without(text, data_->dotted_i ? 'I' : '\x80')) {
+    std::string out(text);
+    for (auto& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  }
   auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   s.toLower(data_->locale);
   return to_utf8(s);

@@ -86,6 +86,7 @@ class Culture {
   struct Data;
 
  private:
+  explicit Culture(std::shared_ptr<const Data> data);
   std::shared_ptr<const Data> data_;
 };
 

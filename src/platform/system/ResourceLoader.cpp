@@ -196,6 +196,45 @@ std::vector<std::string> ResourceLoader::CandidateLanguages() {
   return out;
 }
 
+namespace {
+
+// What decides which loader GetForCurrentView gives, read without building
+// anything: the resource folder's setting, the culture override, the locale
+// variables and the map's name.
+std::string view_inputs(std::string_view map_name) {
+  std::string inputs;
+  const char* env = std::getenv("VORTA_RESOURCE_DIR");
+  inputs += env ? env : "";
+  inputs += '\n';
+  if (auto current = Culture::CurrentOverride()) {
+    inputs += '=';
+    inputs += current->Name();
+  } else {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* v = std::getenv(var);
+      inputs += v ? v : "";
+      inputs += '\n';
+    }
+  }
+  inputs += '\n';
+  inputs += map_name;
+  return inputs;
+}
+
+// The last loader given and what it was given for (the texts are looked up
+// at every formatting call). Guarded by lock(); forgotten by ClearCache and
+// SetApplicationResourceDirectory.
+struct LastView {
+  std::string inputs;
+  std::shared_ptr<ResourceLoader> loader;
+};
+LastView& last_view() {
+  static LastView last;
+  return last;
+}
+
+}  // namespace
+
 std::filesystem::path ResourceLoader::ResourceDirectory() {
   if (const char* env = std::getenv("VORTA_RESOURCE_DIR"); env && *env) return env;
   std::lock_guard guard(lock());
@@ -206,14 +245,21 @@ std::filesystem::path ResourceLoader::ResourceDirectory() {
 void ResourceLoader::SetApplicationResourceDirectory(std::filesystem::path dir) {
   std::lock_guard guard(lock());
   application_dir() = std::move(dir);
+  last_view() = {};
 }
 
 void ResourceLoader::ClearCache() {
   std::lock_guard guard(lock());
   cache().clear();
+  last_view() = {};
 }
 
 std::shared_ptr<ResourceLoader> ResourceLoader::GetForCurrentView(std::string_view map_name) {
+  std::string inputs = view_inputs(map_name);
+  {
+    std::lock_guard guard(lock());
+    if (last_view().loader && last_view().inputs == inputs) return last_view().loader;
+  }
   const auto dir = ResourceDirectory();
   const auto languages = CandidateLanguages();
   std::string key = dir.string();
@@ -232,7 +278,10 @@ std::shared_ptr<ResourceLoader> ResourceLoader::GetForCurrentView(std::string_vi
     cache().emplace(key, found);
   }
   if (!found->strings) throw PlatformError(found->error, found->message);
-  return std::make_shared<ResourceLoader>(found->language, found->strings);
+  auto loader = std::make_shared<ResourceLoader>(found->language, found->strings);
+  std::lock_guard guard(lock());
+  last_view() = LastView{std::move(inputs), loader};
+  return loader;
 }
 
 std::string ResourceLoader::GetString(std::string_view key) const {

@@ -49,12 +49,14 @@ BindingExpression::~BindingExpression() {
   Detach();
 }
 
-foundation::ObjectPtr BindingExpression::ReadPath(const foundation::ObjectPtr& source,
-                                                  const std::vector<std::string>& path) {
-  foundation::ObjectPtr value = source;
-  for (const auto& name : path) {
+namespace {
+
+// The value at path[from...] under value.
+foundation::ObjectPtr read_steps(foundation::ObjectPtr value, const std::vector<std::string>& path,
+                                 std::size_t from) {
+  for (std::size_t i = from; i < path.size(); ++i) {
     if (!value) return nullptr;
-    auto member = member_of(*value, name);
+    auto member = member_of(*value, path[i]);
     if (!member) return nullptr;
     try {
       value = member->GetValue(*value);
@@ -63,6 +65,31 @@ foundation::ObjectPtr BindingExpression::ReadPath(const foundation::ObjectPtr& s
     }
   }
   return value;
+}
+
+}  // namespace
+
+foundation::ObjectPtr BindingExpression::ReadPath(const foundation::ObjectPtr& source,
+                                                  const std::vector<std::string>& path) {
+  return read_steps(source, path, 0);
+}
+
+foundation::ObjectPtr BindingExpression::ReadSource(const foundation::ObjectPtr& source) {
+  if (!source || path_.empty()) return ReadPath(source, path_);
+  // The source stays the same object while it is followed: its member for the
+  // first name is looked up once (a binding reads at every change it hears).
+  if (!first_member_found_) {
+    first_member_ = member_of(*source, path_.front());
+    first_member_found_ = true;
+  }
+  if (!first_member_) return nullptr;
+  foundation::ObjectPtr value;
+  try {
+    value = first_member_->GetValue(*source);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  return read_steps(std::move(value), path_, 1);
 }
 
 void BindingExpression::Refresh(bool force) {
@@ -77,15 +104,23 @@ void BindingExpression::Refresh(bool force) {
 
 void BindingExpression::Attach(const foundation::ObjectPtr& source) {
   source_ = source;
+  first_member_.reset();
+  first_member_found_ = false;
   has_source_ = static_cast<bool>(source);
   if (!source || binding_.Mode() == BindingMode::OneTime) return;
   auto* notifier = dynamic_cast<foundation::INotifyPropertyChanged*>(source.get());
   if (!notifier) return;
   std::weak_ptr<BindingExpression> weak = weak_from_this();
-  token_ =
-      notifier->PropertyChanged([weak](foundation::Object*, const foundation::PropertyChangedEventArgs& e) {
-        if (auto self = weak.lock()) self->OnSourceChanged(e.PropertyName());
-      });
+  // A source raises many names and each binding follows one: the name is
+  // looked at before the binding is reached.
+  std::string followed = path_.empty() ? std::string() : path_.front();
+  const bool follows_one = !path_.empty();
+  token_ = notifier->PropertyChanged([weak, followed = std::move(followed), follows_one](
+                                         foundation::Object*, const foundation::PropertyChangedEventArgs& e) {
+    const std::string& name = e.PropertyName();
+    if (!name.empty() && (!follows_one || name != followed)) return;
+    if (auto self = weak.lock()) self->OnSourceChanged(name);
+  });
 }
 
 void BindingExpression::Detach() {
@@ -98,6 +133,8 @@ void BindingExpression::Detach() {
   }
   source_.reset();
   has_source_ = false;
+  first_member_.reset();
+  first_member_found_ = false;
 }
 
 void BindingExpression::OnSourceChanged(const std::string& name) {
@@ -106,7 +143,7 @@ void BindingExpression::OnSourceChanged(const std::string& name) {
 }
 
 void BindingExpression::UpdateTarget() {
-  foundation::ObjectPtr value = has_source_ ? ReadPath(source_.lock(), path_) : nullptr;
+  foundation::ObjectPtr value = has_source_ ? ReadSource(source_.lock()) : nullptr;
   updating_ = true;
   struct Reset {
     bool& flag;

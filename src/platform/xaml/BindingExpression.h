@@ -45,6 +45,8 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
  private:
   void Attach(const foundation::ObjectPtr& source);
   void OnSourceChanged(const std::string& name);
+  // ReadPath from the followed source, its first member looked up once per source.
+  foundation::ObjectPtr ReadSource(const foundation::ObjectPtr& source);
 
   DependencyObject& target_;
   std::string property_;
@@ -56,6 +58,9 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
   bool refreshed_ = false;
   foundation::event_token token_{};
   bool updating_ = false;
+  // The source's member for the path's first name, found for the source now followed.
+  IXamlMemberPtr first_member_;
+  bool first_member_found_ = false;
 };
 
 }  // namespace platform::xaml

@@ -15,6 +15,7 @@
 #include "platform/xaml/LineBreak.h"
 #include "platform/xaml/ListView.h"
 #include "platform/xaml/Page.h"
+#include "platform/xaml/ProgressBar.h"
 #include "platform/xaml/Run.h"
 #include "platform/xaml/ScrollViewer.h"
 #include "platform/xaml/StackPanel.h"
@@ -391,6 +392,18 @@ void register_controls() {
       .PropertyWithDefault(
           "Stretch", [](Image& i) { return i.Stretch(); }, [](Image& i, Stretch v) { i.Stretch(v); },
           Stretch::Uniform)
+      .Register();
+
+  XamlTypeBuilder<RangeBase>("Windows.UI.Xaml.Controls.Primitives.RangeBase", controls("Control"))
+      .Property(
+          "Minimum", [](RangeBase& r) { return r.Minimum(); }, [](RangeBase& r, double v) { r.Minimum(v); })
+      .Property(
+          "Maximum", [](RangeBase& r) { return r.Maximum(); }, [](RangeBase& r, double v) { r.Maximum(v); })
+      .Property(
+          "Value", [](RangeBase& r) { return r.Value(); }, [](RangeBase& r, double v) { r.Value(v); })
+      .Register();
+  XamlTypeBuilder<ProgressBar>(controls("ProgressBar"), "Windows.UI.Xaml.Controls.Primitives.RangeBase")
+      .DefaultActivator()
       .Register();
 
   XamlTypeBuilder<ScrollViewer>(controls("ScrollViewer"), controls("ContentControl"))
