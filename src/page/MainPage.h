@@ -189,6 +189,13 @@ class MainPage : public platform::xaml::Page,
   Lifetime lifetime() const { return Lifetime(alive); }
 
   bool cancelRequested(const vortaItemPtr& vortaParent) const;
+  // The steps of scanFolder that wait for nothing: a listed file's item joins
+  // its folder (and the shown list); a subfolder's item joins before its scan;
+  // the end of a folder.
+  void addFileItem(const StorageFilePtr& file, std::uint64_t bytes, const vortaItemPtr& vortaParent,
+                   bool& bumpToTop);
+  vortaItemPtr addFolderItem(const vortaItemPtr& vortaParent, bool& bumpToTop);
+  void endFolder(const vortaItemPtr& vortaParent);
   // Adds an item to the home list once: at position, or at the end when the
   // position lies beyond the list (or none is given).
   void addToHomeList(const vortaItemPtr& item, std::optional<std::uint32_t> position);
