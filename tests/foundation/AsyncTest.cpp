@@ -152,6 +152,23 @@ TEST_F(AsyncFixture, ThenCallsBackOnCompletion) {
 
 namespace {
 
+TEST(AsyncCompleterTest, ACompleterAssignedToItselfOrACopyStillCompletes) {
+  auto [op, done] = make_async<int>();
+  const auto& same = done;
+  done = same;
+  AsyncCompleter<int> copy;
+  copy = done;
+  done = AsyncCompleter<int>();
+  EXPECT_EQ(op.Status(), AsyncStatus::Started) << "the copy keeps the operation going";
+  copy.complete(3);
+  ASSERT_TRUE(op.done());
+  EXPECT_EQ(op.get(), 3);
+}
+
+}  // namespace
+
+namespace {
+
 // A UI dispatcher whose running work is told to yield whenever `yield` is set.
 class YieldingDispatcher final : public IDispatcher {
  public:
