@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/Program.h"
+#include "backends/fake/FixedFolderPicker.h"
 #include "backends/gnome/GnomeBackend.h"
 #include "backends/gnome/GnomeLauncher.h"
 #include "backends/gnome/GnomeStorageFolder.h"
@@ -16,23 +17,6 @@
 namespace platform::gnome::testing {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// A picker whose user always chooses the same folder.
-class FixedPicker final : public storage::IFolderPickerService {
- public:
-  explicit FixedPicker(storage::StorageFolderPtr folder) : folder_(std::move(folder)) {}
-  foundation::IAsyncOperation<storage::StorageFolderPtr> pick_single_folder(
-      const storage::FolderPickerOptions&) override {
-    return foundation::completed_operation(folder_);
-  }
-
- private:
-  storage::StorageFolderPtr folder_;
-};
-
-}  // namespace
 
 foundation::IAsyncOperation<bool> RecordingLauncher::launch_uri(const foundation::Uri& uri) {
   links.push_back(uri.AbsoluteUri());
@@ -79,8 +63,8 @@ void AppHarness::run_application(const std::string& promotion_base, const fs::pa
   services_.set<system::AppSettings>(values);
   auto host = PresenterDesktop::install(services_, backend);
   if (!picked.empty()) {
-    services_.set<storage::IFolderPickerService>(
-        std::make_shared<FixedPicker>(GnomeStorageFolder::for_path(backend.context, picked.string())));
+    services_.set<storage::IFolderPickerService>(std::make_shared<fake::FixedFolderPicker>(
+        GnomeStorageFolder::for_path(backend.context, picked.string())));
   }
   host->on_launched([&](GtkApplicationHost& h) {
     script(h);
