@@ -84,8 +84,7 @@ void vortaItem::OnPropertyChanged(const PropertyChangedEventArgs& e) {
   _propertyChanged(static_cast<platform::foundation::Object*>(this), e);
 }
 
-void vortaItem::raise(const char* name) {
-  if (!_live || !hasSubscribers()) return;
+void vortaItem::raiseNow(const char* name) {
   OnPropertyChanged(PropertyChangedEventArgs(name));
 }
 

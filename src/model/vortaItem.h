@@ -199,7 +199,12 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
  private:
   friend struct vortaItemTotals;
 
-  void raise(const char* name);
+  // Raises a name under the gate; the test is inline, as the setters climb
+  // every ancestor and most items have no subscriber.
+  void raise(const char* name) {
+    if (_live && hasSubscribers()) raiseNow(name);
+  }
+  void raiseNow(const char* name);
   void raiseNine();
   // The names of a size change: "size", "displaysize", "sizetext", "color",
   // and "maxinvalidated" when the size is above the scale.
