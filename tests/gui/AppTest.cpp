@@ -779,12 +779,18 @@ TEST_P(ThemedAppTest, HelpTextFooterAndRowsStandOutFromTheirBackground) {
 
     activate_row(0);
     ASSERT_TRUE(pump_until([&] { return shown_items().size() == 3; }));
+    // On a loaded machine the folder view may take more than a frame to be
+    // laid out: wait until the footer and the list are drawn.
+    GtkWidget* footer = widget_of(named<xaml::UIElement>("textFolderName"));
+    GtkWidget* list = widget_of(named<xaml::UIElement>("vortaView"));
+    ASSERT_TRUE(pump_until(
+        [&] { return drawn_area(content, footer).height > 0 && drawn_area(content, list).height > 40; },
+        std::chrono::seconds(10)));
     pump_for(std::chrono::milliseconds(300));
     save("folder");
     // The footer: the folder's path and its total.
-    EXPECT_GT(text_contrast(drawn_area(content, widget_of(named<xaml::UIElement>("textFolderName")))), 0.5);
+    EXPECT_GT(text_contrast(drawn_area(content, footer)), 0.5);
     // The list below its rows is the page's white, not the theme's view colour.
-    GtkWidget* list = widget_of(named<xaml::UIElement>("vortaView"));
     const Area below = drawn_area(content, list);
     ASSERT_GT(below.height, 40);
     EXPECT_GT(luminance(below.rgb(below.width / 2, below.height - 10)), 0.9);
