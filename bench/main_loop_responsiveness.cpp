@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "backends/fake/FixedFolderPicker.h"
 #include "backends/gnome/GnomeBackend.h"
 #include "backends/gnome/GnomeStorageFolder.h"
 #include "backends/gnome/GtkApplicationHost.h"
@@ -38,19 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// Answers every pick with one folder.
-class FixedPicker final : public platform::storage::IFolderPickerService {
- public:
-  explicit FixedPicker(platform::storage::StorageFolderPtr folder) : folder_(std::move(folder)) {}
-  platform::foundation::IAsyncOperation<platform::storage::StorageFolderPtr> pick_single_folder(
-      const platform::storage::FolderPickerOptions&) override {
-    return platform::foundation::completed_operation(folder_);
-  }
-
- private:
-  platform::storage::StorageFolderPtr folder_;
-};
 
 struct Ticks {
   std::vector<Clock::time_point> at;
@@ -189,7 +177,7 @@ int main(int argc, char** argv) {
     options.locations.local_folder = (scratch / "data").string();
     auto backend = platform::gnome::install_gnome_backend(services, options);
     auto host = platform::gnome::PresenterDesktop::install(services, backend);
-    services.set<platform::storage::IFolderPickerService>(std::make_shared<FixedPicker>(
+    services.set<platform::storage::IFolderPickerService>(std::make_shared<platform::fake::FixedFolderPicker>(
         platform::gnome::GnomeStorageFolder::for_path(backend.context, tree.string())));
 
     host->on_launched([&](platform::gnome::GtkApplicationHost& h) {

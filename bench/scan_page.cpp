@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include "backends/fake/FixedFolderPicker.h"
 #include "backends/gnome/GnomeBackend.h"
 #include "backends/gnome/GnomeStorageFolder.h"
 #include "model/vortaItem.h"
@@ -46,19 +47,6 @@ using vorta_scanner_free::vortaItemPtr;
 
 // Rows a window of the usual height shows.
 constexpr std::uint32_t kShownRows = 20;
-
-// Answers every pick with one folder.
-class FixedPicker final : public platform::storage::IFolderPickerService {
- public:
-  explicit FixedPicker(platform::storage::StorageFolderPtr folder) : folder_(std::move(folder)) {}
-  platform::foundation::IAsyncOperation<platform::storage::StorageFolderPtr> pick_single_folder(
-      const platform::storage::FolderPickerOptions&) override {
-    return platform::foundation::completed_operation(folder_);
-  }
-
- private:
-  platform::storage::StorageFolderPtr folder_;
-};
 
 // No network: the page's outreach requests fail at once.
 class NoNetwork final : public platform::net::IHttpTransport {
@@ -145,7 +133,7 @@ int run(const fs::path& tree, const fs::path& scratch) {
   options.locations.local_folder = (scratch / "data").string();
   auto backend = platform::gnome::install_gnome_backend(services, options);
   services.set<platform::net::IHttpTransport>(std::make_shared<NoNetwork>());
-  services.set<platform::storage::IFolderPickerService>(std::make_shared<FixedPicker>(
+  services.set<platform::storage::IFolderPickerService>(std::make_shared<platform::fake::FixedFolderPicker>(
       platform::gnome::GnomeStorageFolder::for_path(backend.context, tree.string())));
 
   vorta_scanner_free::PageTypes::Register();

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libglib2.0-dev libglibmm-2.68-dev libgtkmm-4.0-dev
+  libglib2.0-dev libgtk-4-dev
   libwebkitgtk-6.0-dev libsoup-3.0-dev libxml2-dev libicu-dev nettle-dev
   libgdk-pixbuf-2.0-dev libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the project needs, configures, builds and runs every test.
-# usage: scripts/test.sh [debug|asan|release]   (default: debug)
+# Installs what the project needs, configures, builds and runs the tests
+# (every test; the tsan preset builds and runs the threaded ones only).
+# usage: scripts/test.sh [debug|asan|release|tsan]   (default: debug)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-debug}

@@ -12,6 +12,7 @@
 
 #include "app/Program.h"
 #include "backends/gnome/GnomeBackend.h"
+#include "backends/gnome/GstMediaDiscoverer.h"
 #include "backends/gnome/PresenterDesktop.h"
 #include "platform/foundation/Services.h"
 #include "platform/system/AppSettings.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   try {
     platform::foundation::ServicesGuard services;
+    // Music and video files get their play time and bit rates from GStreamer.
+    platform::gnome::install_gstreamer_discoverer();
     // The backend's pieces go before the services they belong to.
     auto backend = platform::gnome::install_gnome_backend(services);
     auto host = platform::gnome::PresenterDesktop::install(services, backend, arguments);

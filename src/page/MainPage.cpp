@@ -90,6 +90,8 @@ MainPage::MainPage() {
 }
 
 MainPage::~MainPage() {
+  // Work that resumes from here on finds the page gone.
+  alive.reset();
   // The page lives as long as the application; a page that goes earlier (in
   // a test) leaves no handler behind that would call into it.
   if (vortaCurrent) vortaCurrent->PropertyChanged(currentItemToken);
@@ -113,144 +115,120 @@ void MainPage::InitializeComponent() {
 }
 
 void MainPage::Connect(std::int32_t connectionId, const ObjectPtr& target) {
-  const auto routed = [this](void (MainPage::*handler)(const ObjectPtr&, const xaml::RoutedEventArgs&)) {
-    return [this, handler](const ObjectPtr& sender, const xaml::RoutedEventArgs& e) {
-      (this->*handler)(sender, e);
+  // The connection table: one row per connection id of the markup, in id
+  // order. A row keeps its element in the page's field, hooks the page's
+  // handlers to the element's events, or both.
+  using Row = void (*)(MainPage&, std::int32_t, const ObjectPtr&);
+  using Routed = void (MainPage::*)(const ObjectPtr&, const xaml::RoutedEventArgs&);
+  using Forgotten = foundation::fire_and_forget (MainPage::*)(ObjectPtr, xaml::RoutedEventArgs);
+  static constexpr auto routed = [](MainPage& page, Routed handler) {
+    return [&page, handler](const ObjectPtr& sender, const xaml::RoutedEventArgs& e) {
+      (page.*handler)(sender, e);
     };
   };
-  const auto forgotten =
-      [this](foundation::fire_and_forget (MainPage::*handler)(ObjectPtr, xaml::RoutedEventArgs)) {
-        return [this, handler](const ObjectPtr& sender, const xaml::RoutedEventArgs& e) {
-          (this->*handler)(sender, e);
-        };
-      };
-
-  switch (connectionId) {
-    case 1:
-      as<xaml::Page>(connectionId, target, "Page")->Loaded(routed(&MainPage::Page_Loaded));
-      break;
-    case 2:
-      gridPage = as<xaml::Grid>(connectionId, target, "Grid");
-      break;
-    case 3:
-      gridControls = as<xaml::Grid>(connectionId, target, "Grid");
-      break;
-    case 4:
-      folderName = as<xaml::Grid>(connectionId, target, "Grid");
-      break;
-    case 5:
-      gridAd = as<xaml::Grid>(connectionId, target, "Grid");
-      break;
-    case 6:
-      gridContainer = as<xaml::Grid>(connectionId, target, "Grid");
-      break;
-    case 7:
-      vortaView = as<xaml::ListView>(connectionId, target, "ListView");
-      vortaView->ItemClick([this](const ObjectPtr& sender, const xaml::ItemClickEventArgs& e) {
-        ListView_ItemClick(sender, e);
-      });
-      break;
-    case 8:
-      gridScanControl = as<xaml::Grid>(connectionId, target, "Grid");
-      break;
-    case 9:
-      imageScan = as<xaml::Image>(connectionId, target, "Image");
-      break;
-    case 10:
-      buttonScan = as<xaml::Button>(connectionId, target, "Button");
-      buttonScan->Click(forgotten(&MainPage::buttonScan_Click));
-      break;
-    case 11:
-      imageHelp = as<xaml::Image>(connectionId, target, "Image");
-      break;
-    case 12:
-      buttonHelp = as<xaml::Button>(connectionId, target, "Button");
-      buttonHelp->Click(forgotten(&MainPage::buttonHelp_Click));
-      break;
-    case 13:
-      textblockScan = as<xaml::TextBlock>(connectionId, target, "TextBlock");
-      break;
-    case 14: {
-      auto checkBox = as<xaml::CheckBox>(connectionId, target, "CheckBox");
-      checkBox->Checked(routed(&MainPage::CheckBox_Checked));
-      checkBox->Unchecked(routed(&MainPage::CheckBox_Checked));
-      break;
-    }
-    case 15:
-      as<xaml::Button>(connectionId, target, "Button")->Click(routed(&MainPage::Button_Click));
-      break;
-    case 16:
-      webview = as<xaml::WebView>(connectionId, target, "WebView");
-      webview->NavigationStarting(
-          [this](const xaml::WebViewPtr& sender, const xaml::WebViewNavigationStartingEventArgs& args) {
-            webview_NavigationStarting(sender, args);
-          });
-      webview->LoadCompleted([this](const ObjectPtr& sender, const xaml::NavigationEventArgs& e) {
-        webView_LoadCompleted(sender, e);
-      });
-      webview->NavigationFailed(
-          [this](const ObjectPtr& sender, const xaml::WebViewNavigationFailedEventArgs& e) {
-            webView_NavigationFailed(sender, e);
-          });
-      break;
-    case 17:
-      textFolderName = as<xaml::TextBlock>(connectionId, target, "TextBlock");
-      break;
-    case 18:
-      imageLogoLarge = as<xaml::Image>(connectionId, target, "Image");
-      break;
-    case 19:
-      imageLogoText = as<xaml::Image>(connectionId, target, "Image");
-      break;
-    case 20:
-      textblockTagline = as<xaml::TextBlock>(connectionId, target, "TextBlock");
-      break;
-    case 21:
-      imageLogoSmall = as<xaml::Image>(connectionId, target, "Image");
-      break;
-    case 22:
-      buttonHome = as<xaml::Button>(connectionId, target, "Button");
-      buttonHome->Click(routed(&MainPage::buttonHome_Click));
-      break;
-    case 23:
-      imageOpen = as<xaml::Image>(connectionId, target, "Image");
-      break;
-    case 24:
-      buttonOpen = as<xaml::Button>(connectionId, target, "Button");
-      buttonOpen->Click(forgotten(&MainPage::buttonOpen_Click));
-      break;
-    case 25:
-      gridStop = as<xaml::Grid>(connectionId, target, "Grid");
-      break;
-    case 26:
-      imageDelete = as<xaml::Image>(connectionId, target, "Image");
-      break;
-    case 27:
-      buttonDelete = as<xaml::Button>(connectionId, target, "Button");
-      buttonDelete->Click(forgotten(&MainPage::buttonDelete_Click));
-      break;
-    case 28:
-      textblockDeleted = as<xaml::TextBlock>(connectionId, target, "TextBlock");
-      break;
-    case 29:
-      textblockDelete = as<xaml::TextBlock>(connectionId, target, "TextBlock");
-      break;
-    case 30:
-      imageSpinner = as<xaml::Image>(connectionId, target, "Image");
-      break;
-    case 31:
-      imageStop = as<xaml::Image>(connectionId, target, "Image");
-      break;
-    case 32:
-      buttonCancel = as<xaml::Button>(connectionId, target, "Button");
-      buttonCancel->Click(routed(&MainPage::buttonCancel_Click));
-      break;
-    case 33:
-      textblockOpen = as<xaml::TextBlock>(connectionId, target, "TextBlock");
-      break;
-    default:
-      break;
+  static constexpr auto forgotten = [](MainPage& page, Forgotten handler) {
+    return [&page, handler](const ObjectPtr& sender, const xaml::RoutedEventArgs& e) {
+      (page.*handler)(sender, e);
+    };
+  };
+#define VORTA_FIELD(field, Type)                                 \
+  [](MainPage& page, std::int32_t id, const ObjectPtr& target) { \
+    page.field = as<xaml::Type>(id, target, #Type);              \
   }
+  static const Row rows[] = {
+      /* 1 */
+      [](MainPage& page, std::int32_t id, const ObjectPtr& target) {
+        as<xaml::Page>(id, target, "Page")->Loaded(routed(page, &MainPage::Page_Loaded));
+      },
+      /* 2 */ VORTA_FIELD(gridPage, Grid),
+      /* 3 */ VORTA_FIELD(gridControls, Grid),
+      /* 4 */ VORTA_FIELD(folderName, Grid),
+      /* 5 */ VORTA_FIELD(gridAd, Grid),
+      /* 6 */ VORTA_FIELD(gridContainer, Grid),
+      /* 7 */
+      [](MainPage& page, std::int32_t id, const ObjectPtr& target) {
+        page.vortaView = as<xaml::ListView>(id, target, "ListView");
+        page.vortaView->ItemClick([&page](const ObjectPtr& sender, const xaml::ItemClickEventArgs& e) {
+          page.ListView_ItemClick(sender, e);
+        });
+      },
+      /* 8 */ VORTA_FIELD(gridScanControl, Grid),
+      /* 9 */ VORTA_FIELD(imageScan, Image),
+      /* 10 */
+      [](MainPage& page, std::int32_t id, const ObjectPtr& target) {
+        page.buttonScan = as<xaml::Button>(id, target, "Button");
+        page.buttonScan->Click(forgotten(page, &MainPage::buttonScan_Click));
+      },
+      /* 11 */ VORTA_FIELD(imageHelp, Image),
+      /* 12 */
+      [](MainPage& page, std::int32_t id, const ObjectPtr& target) {
+        page.buttonHelp = as<xaml::Button>(id, target, "Button");
+        page.buttonHelp->Click(forgotten(page, &MainPage::buttonHelp_Click));
+      },
+      /* 13 */ VORTA_FIELD(textblockScan, TextBlock),
+      /* 14: the check box of a row */
+      [](MainPage& page, std::int32_t id, const ObjectPtr& target) {
+        auto checkBox = as<xaml::CheckBox>(id, target, "CheckBox");
+        checkBox->Checked(routed(page, &MainPage::CheckBox_Checked));
+        checkBox->Unchecked(routed(page, &MainPage::CheckBox_Checked));
+      },
+      /* 15 */
+      [](MainPage& page, std::int32_t id, const ObjectPtr& target) {
+        as<xaml::Button>(id, target, "Button")->Click(routed(page, &MainPage::Button_Click));
+      },
+      /* 16 */
+      [](MainPage& page, std::int32_t id, const ObjectPtr& target) {
+        page.webview = as<xaml::WebView>(id, target, "WebView");
+        page.webview->NavigationStarting(
+            [&page](const xaml::WebViewPtr& sender, const xaml::WebViewNavigationStartingEventArgs& args) {
+              page.webview_NavigationStarting(sender, args);
+            });
+        page.webview->LoadCompleted([&page](const ObjectPtr& sender, const xaml::NavigationEventArgs& e) {
+          page.webView_LoadCompleted(sender, e);
+        });
+        page.webview->NavigationFailed(
+            [&page](const ObjectPtr& sender, const xaml::WebViewNavigationFailedEventArgs& e) {
+              page.webView_NavigationFailed(sender, e);
+            });
+      },
+      /* 17 */ VORTA_FIELD(textFolderName, TextBlock),
+      /* 18 */ VORTA_FIELD(imageLogoLarge, Image),
+      /* 19 */ VORTA_FIELD(imageLogoText, Image),
+      /* 20 */ VORTA_FIELD(textblockTagline, TextBlock),
+      /* 21 */ VORTA_FIELD(imageLogoSmall, Image),
+      /* 22 */
+      [](MainPage& page, std::int32_t id, const ObjectPtr& target) {
+        page.buttonHome = as<xaml::Button>(id, target, "Button");
+        page.buttonHome->Click(routed(page, &MainPage::buttonHome_Click));
+      },
+      /* 23 */ VORTA_FIELD(imageOpen, Image),
+      /* 24 */
+      [](MainPage& page, std::int32_t id, const ObjectPtr& target) {
+        page.buttonOpen = as<xaml::Button>(id, target, "Button");
+        page.buttonOpen->Click(forgotten(page, &MainPage::buttonOpen_Click));
+      },
+      /* 25 */ VORTA_FIELD(gridStop, Grid),
+      /* 26 */ VORTA_FIELD(imageDelete, Image),
+      /* 27 */
+      [](MainPage& page, std::int32_t id, const ObjectPtr& target) {
+        page.buttonDelete = as<xaml::Button>(id, target, "Button");
+        page.buttonDelete->Click(forgotten(page, &MainPage::buttonDelete_Click));
+      },
+      /* 28 */ VORTA_FIELD(textblockDeleted, TextBlock),
+      /* 29 */ VORTA_FIELD(textblockDelete, TextBlock),
+      /* 30 */ VORTA_FIELD(imageSpinner, Image),
+      /* 31 */ VORTA_FIELD(imageStop, Image),
+      /* 32 */
+      [](MainPage& page, std::int32_t id, const ObjectPtr& target) {
+        page.buttonCancel = as<xaml::Button>(id, target, "Button");
+        page.buttonCancel->Click(routed(page, &MainPage::buttonCancel_Click));
+      },
+      /* 33 */ VORTA_FIELD(textblockOpen, TextBlock),
+  };
+#undef VORTA_FIELD
+  // Any other id connects nothing.
+  if (connectionId >= 1 && connectionId <= static_cast<std::int32_t>(std::size(rows)))
+    rows[connectionId - 1](*this, connectionId, target);
   _contentLoaded = true;
 }
 

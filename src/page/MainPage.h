@@ -174,7 +174,28 @@ class MainPage : public platform::xaml::Page,
   std::string deletedNoticeText;
 
  private:
+  // The page's lifetime as its coroutines see it. The page lives as long as
+  // the application, but one that goes earlier (a test's) must not be touched
+  // by work that resumes after it: each coroutine takes its Lifetime at its
+  // start and, after every wait, ends at once when the page has gone.
+  class Lifetime {
+   public:
+    explicit Lifetime(std::weak_ptr<const bool> alive) : alive_(std::move(alive)) {}
+    bool gone() const { return alive_.expired(); }
+
+   private:
+    std::weak_ptr<const bool> alive_;
+  };
+  Lifetime lifetime() const { return Lifetime(alive); }
+
   bool cancelRequested(const vortaItemPtr& vortaParent) const;
+  // The steps of scanFolder that wait for nothing: a listed file's item joins
+  // its folder (and the shown list); a subfolder's item joins before its scan;
+  // the end of a folder.
+  void addFileItem(const StorageFilePtr& file, std::uint64_t bytes, const vortaItemPtr& vortaParent,
+                   bool& bumpToTop);
+  vortaItemPtr addFolderItem(const vortaItemPtr& vortaParent, bool& bumpToTop);
+  void endFolder(const vortaItemPtr& vortaParent);
   // Adds an item to the home list once: at position, or at the end when the
   // position lies beyond the list (or none is given).
   void addToHomeList(const vortaItemPtr& item, std::optional<std::uint32_t> position);
@@ -194,6 +215,8 @@ class MainPage : public platform::xaml::Page,
   double scaledMax = 0.0;
   std::vector<vortaItemPtr> unscaled;
 
+  // Expires with the page (see Lifetime).
+  std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
   // What the markup's references to the page share (see InitializeComponent).
   std::shared_ptr<void> componentAnchor = std::make_shared<bool>(true);
   std::vector<platform::foundation::AsyncCompleter<void>> driverWaiters;

@@ -62,6 +62,7 @@ void MainPage::CheckBox_Checked(const ObjectPtr&, const xaml::RoutedEventArgs&) 
 }
 
 foundation::fire_and_forget MainPage::buttonDelete_Click(ObjectPtr, xaml::RoutedEventArgs) {
+  const Lifetime life = lifetime();
   // The ticked items, bottom-up; worked through from the last entry, so in
   // the order in which they stand in the list, top first.
   std::vector<vortaItemPtr> removeList;
@@ -96,6 +97,7 @@ foundation::fire_and_forget MainPage::buttonDelete_Click(ObjectPtr, xaml::Routed
     } catch (const std::exception&) {
       deleted = false;
     }
+    if (life.gone()) co_return;
 
     const vortaItemPtr parent = item->parent.lock();
     std::uint32_t at = 0;

@@ -66,11 +66,13 @@ void MainPage::addToHomeList(const vortaItemPtr& item, std::optional<std::uint32
 }
 
 foundation::IAsyncAction MainPage::addDefaultFolders() {
+  const Lifetime life = lifetime();
   try {
     if (vortaCustom) addToHomeList(vortaCustom, std::nullopt);
 
     const std::uint64_t freeSpace =
         co_await Utils::GetFreeSpace(storage::ApplicationData::Current()->LocalFolder());
+    if (life.gone()) co_return;
     vortaFree->size(freeSpace);
     if (!vortaCurrent) addToHomeList(vortaFree, std::nullopt);
 
@@ -87,9 +89,11 @@ foundation::IAsyncAction MainPage::addDefaultFolders() {
     try {
       if (!vortaCurrent) addToHomeList(vortaPictures, 0);
       co_await scanFolder(storage::KnownFolders::PicturesLibrary(), vortaPictures);
+      if (life.gone()) co_return;
       if (!scanCanceled) {
         if (!vortaCurrent) addToHomeList(vortaMusic, 1);
         co_await scanFolder(storage::KnownFolders::MusicLibrary(), vortaMusic);
+        if (life.gone()) co_return;
         if (!scanCanceled) {
           if (!vortaCurrent) addToHomeList(vortaVideos, 2);
           co_await scanFolder(storage::KnownFolders::VideosLibrary(), vortaVideos);
@@ -98,6 +102,7 @@ foundation::IAsyncAction MainPage::addDefaultFolders() {
     } catch (...) {
       // A failed library scan ends the library scans; the controls still go.
     }
+    if (life.gone()) co_return;
     stopTask();
   } catch (...) {
     // The filling never fails: whatever went wrong leaves the rest out.

@@ -51,7 +51,9 @@ foundation::fire_and_forget MainPage::setCurrentVorta(vortaItemPtr vorta) {
 
   if (!vorta) {
     applyLayout(true);
+    const Lifetime life = lifetime();
     co_await addDefaultFolders();
+    if (life.gone()) co_return;
   } else {
     currentItemToken = vorta->PropertyChanged(
         [this](foundation::Object* sender, const foundation::PropertyChangedEventArgs& e) {

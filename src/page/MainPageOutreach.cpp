@@ -58,6 +58,7 @@ foundation::fire_and_forget MainPage::setupState() {
   // The value of the last "enable-review" entry read; none when that entry
   // has no value.
   std::optional<std::string> localStars = std::string();
+  const Lifetime life = lifetime();
   try {
     const std::string address =
         system::AppSettings::Current()->ConfigurationBase() + "?slug=" + appSignature + "&rev=1";
@@ -72,6 +73,7 @@ foundation::fire_and_forget MainPage::setupState() {
     // No network, a failed status, a malformed document or a document type
     // declaration: what was read before the failure stands.
   }
+  if (life.gone()) co_return;
   if (localStars != "1") showStars = false;
 }
 

@@ -37,8 +37,9 @@ foundation::fire_and_forget MainPage::buttonScan_Click(ObjectPtr, xaml::RoutedEv
   // A running scan stops whatever the user does in the picker.
   if (buttonCancel->Visibility() == xaml::Visibility::Visible) scanCanceled = true;
 
+  const Lifetime life = lifetime();
   const storage::StorageFolderPtr folder = co_await picker.PickSingleFolderAsync();
-  if (!folder) co_return;
+  if (life.gone() || !folder) co_return;
 
   const std::string path = system::Culture::Current().ToLower(folder->Path());
   for (std::string_view refused : kRefusedFolders) {
@@ -55,6 +56,7 @@ foundation::fire_and_forget MainPage::buttonScan_Click(ObjectPtr, xaml::RoutedEv
   while (runningDrivers > 0) {
     scanCanceled = true;
     co_await driversStopped();
+    if (life.gone()) co_return;
   }
 
   storage::StorageApplicationPermissions::FutureAccessList()->AddOrReplace(kPickedFolderToken, folder);
@@ -78,6 +80,7 @@ foundation::fire_and_forget MainPage::buttonScan_Click(ObjectPtr, xaml::RoutedEv
   } catch (...) {
     // The scan ends silently; the root keeps what was gathered.
   }
+  if (life.gone()) co_return;
   stopTask();
 }
 

@@ -33,6 +33,19 @@ std::optional<std::uint64_t> sizeOf(const foundation::PropertyMapPtr& map) {
   return std::nullopt;
 }
 
+// In the handler of a failed wait of the scan: a failure of the platform
+// returns, and the caller marks what it was reading incomplete while the scan
+// goes on; an abandoned operation (or anything that is no failure of the
+// platform) goes on up and ends the scan.
+void rethrowUnlessReadFailure() {
+  try {
+    throw;
+  } catch (const foundation::OperationAbandoned&) {
+    throw;
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 bool MainPage::cancelRequested(const vortaItemPtr& vortaParent) const {
@@ -41,6 +54,7 @@ bool MainPage::cancelRequested(const vortaItemPtr& vortaParent) const {
 
 foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItemPtr vortaParent) {
   if (vortaParent->scanned()) co_return;
+  const Lifetime life = lifetime();
 
   vortaParent->storageFolder = folder;
   vortaParent->path(folder->Path());
@@ -53,6 +67,8 @@ foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItem
   // the folder incomplete; the scan goes on with what it can read.
   bool incomplete = false;
 
+  // ---- 1. The files, page by page: the next page is asked for before this
+  // one's sizes are read.
   storage::StorageFileQueryResultPtr queryResult;
   try {
     std::vector<std::string> filter{"*"};
@@ -67,17 +83,19 @@ foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItem
 
   std::uint32_t index = 0;
   const std::uint32_t stepSize = kStepSize;
+  // Whether the shown list was at its top when an item last joined it; the
+  // subfolders go on from what the files left.
   bool bumpToTop = false;
 
   std::vector<StorageFilePtr> files;
   if (queryResult) {
     try {
       files = co_await queryResult->GetFilesAsync(index, stepSize);
-    } catch (const foundation::OperationAbandoned&) {
-      throw;
-    } catch (const std::exception&) {
+    } catch (...) {
+      rethrowUnlessReadFailure();
       incomplete = true;
     }
+    if (life.gone()) co_return;
     index += stepSize;
   }
 
@@ -101,32 +119,17 @@ foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItem
           std::vector<std::string> names{"System.Size"};
           bytes = sizeOf(co_await properties->RetrievePropertiesAsync(std::move(names)));
         }
-      } catch (const foundation::OperationAbandoned&) {
-        throw;
-      } catch (const std::exception&) {
+      } catch (...) {
+        rethrowUnlessReadFailure();
         bytes.reset();
       }
+      if (life.gone()) co_return;
       if (!bytes) {
         // The file is skipped: it gets no item and adds nothing.
         if (!vortaParent->scanincomplete()) vortaParent->scanincomplete(true);
         continue;
       }
-
-      auto item = std::make_shared<vortaItem>();
-      item->storageFile = file;
-      item->parent = vortaParent;
-      item->size(*bytes);
-      if (wholeMebibytes(item->size()) > item->max()) invalidateMax(item);
-      item->name(file->Name());
-      vortaParent->count(vortaParent->count() + 1);
-
-      if (vortaParent == vortaCurrent) bumpToTop = isListViewScrolledToTop();
-      addVortaToTop(item, vortaParent->Items());
-      sortTopVorta(vortaParent->Items());
-      if (vortaParent == vortaCurrent) {
-        sortTopVorta(vortas->Items());
-        if (bumpToTop) scrollListViewToTop();
-      }
+      addFileItem(file, *bytes, vortaParent, bumpToTop);
     }
 
     if (!cancelRequested(vortaParent)) {
@@ -135,12 +138,12 @@ foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItem
       } else {
         try {
           files = co_await fileTask;
-        } catch (const foundation::OperationAbandoned&) {
-          throw;
-        } catch (const std::exception&) {
+        } catch (...) {
+          rethrowUnlessReadFailure();
           nextPageFailed = true;
           files.clear();
         }
+        if (life.gone()) co_return;
       }
       if (nextPageFailed) incomplete = true;
     }
@@ -153,28 +156,22 @@ foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItem
 
   if (cancelRequested(vortaParent)) co_return;
 
+  // ---- 2. The subfolders, depth first: each is scanned to its end in turn.
   std::vector<StorageFolderPtr> subfolders;
   try {
     subfolders = co_await folder->GetFoldersAsync();
-  } catch (const foundation::OperationAbandoned&) {
-    throw;
-  } catch (const std::exception&) {
+  } catch (...) {
+    rethrowUnlessReadFailure();
     incomplete = true;
   }
+  if (life.gone()) co_return;
   if (incomplete && !vortaParent->scanincomplete()) vortaParent->scanincomplete(true);
 
   for (const StorageFolderPtr& subfolder : subfolders) {
     if (cancelRequested(vortaParent)) continue;
-
-    auto item = std::make_shared<vortaItem>();
-    item->Items(std::make_shared<vortaItemList>());
-    item->parent = vortaParent;
-
-    if (vortaParent == vortaCurrent) bumpToTop = isListViewScrolledToTop();
-    addVortaToTop(item, vortaParent->Items());
-    if (bumpToTop) scrollListViewToTop();
-
+    const vortaItemPtr item = addFolderItem(vortaParent, bumpToTop);
     co_await scanFolder(subfolder, item);
+    if (life.gone()) co_return;
 
     sortTopVorta(vortaParent->Items());
     if (vortaParent == vortaCurrent) {
@@ -183,6 +180,41 @@ foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItem
     }
   }
 
+  // ---- 3. The end of the folder.
+  endFolder(vortaParent);
+}
+
+void MainPage::addFileItem(const StorageFilePtr& file, std::uint64_t bytes, const vortaItemPtr& vortaParent,
+                           bool& bumpToTop) {
+  auto item = std::make_shared<vortaItem>();
+  item->storageFile = file;
+  item->parent = vortaParent;
+  item->size(bytes);
+  if (wholeMebibytes(item->size()) > item->max()) invalidateMax(item);
+  item->name(file->Name());
+  vortaParent->count(vortaParent->count() + 1);
+
+  if (vortaParent == vortaCurrent) bumpToTop = isListViewScrolledToTop();
+  addVortaToTop(item, vortaParent->Items());
+  sortTopVorta(vortaParent->Items());
+  if (vortaParent == vortaCurrent) {
+    sortTopVorta(vortas->Items());
+    if (bumpToTop) scrollListViewToTop();
+  }
+}
+
+vortaItemPtr MainPage::addFolderItem(const vortaItemPtr& vortaParent, bool& bumpToTop) {
+  auto item = std::make_shared<vortaItem>();
+  item->Items(std::make_shared<vortaItemList>());
+  item->parent = vortaParent;
+
+  if (vortaParent == vortaCurrent) bumpToTop = isListViewScrolledToTop();
+  addVortaToTop(item, vortaParent->Items());
+  if (bumpToTop) scrollListViewToTop();
+  return item;
+}
+
+void MainPage::endFolder(const vortaItemPtr& vortaParent) {
   if (vortaCustom) vortaCustom->updateSize();
   resetMax();
   vortaParent->scanning(false);

@@ -23,6 +23,7 @@
 
 #include "backends/gnome/GnomeBackend.h"
 #include "backends/gnome/GnomeStorageFile.h"
+#include "backends/gnome/GstMediaDiscoverer.h"
 #include "model/vortaItem.h"
 #include "platform/foundation/Services.h"
 #include "platform/system/Culture.h"
@@ -138,6 +139,8 @@ struct RealDetails : ::testing::Test {
     platform::gnome::GnomeBackendOptions options;
     options.locations.local_folder = dir + "/app-data";
     options.locations.pictures = options.locations.music = options.locations.videos = dir;
+    // As the executable does: music and video files read through GStreamer.
+    platform::gnome::install_gstreamer_discoverer();
     backend = platform::gnome::install_gnome_backend(services, std::move(options));
   }
   ~RealDetails() override {

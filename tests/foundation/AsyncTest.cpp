@@ -149,3 +149,66 @@ TEST_F(AsyncFixture, ThenCallsBackOnCompletion) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(op.get(), 1);
 }
+
+namespace {
+
+TEST(AsyncCompleterTest, ACompleterAssignedToItselfOrACopyStillCompletes) {
+  auto [op, done] = make_async<int>();
+  const auto& same = done;
+  done = same;
+  AsyncCompleter<int> copy;
+  copy = done;
+  done = AsyncCompleter<int>();
+  EXPECT_EQ(op.Status(), AsyncStatus::Started) << "the copy keeps the operation going";
+  copy.complete(3);
+  ASSERT_TRUE(op.done());
+  EXPECT_EQ(op.get(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A UI dispatcher whose running work is told to yield whenever `yield` is set.
+class YieldingDispatcher final : public IDispatcher {
+ public:
+  void post(std::function<void()> work) override { queue.post(std::move(work)); }
+  bool has_thread_access() const override { return queue.has_thread_access(); }
+  bool should_yield() const override { return yield; }
+  ManualDispatcher queue;
+  bool yield = false;
+};
+
+IAsyncAction passes_on(IAsyncAction a) {
+  co_await a;
+}
+
+}  // namespace
+
+TEST(AsyncYield, ALongRunningDispatchPostsTheNextLinkOfAChainAndDropsItWhenTheQueueGoes) {
+  for (const bool yield : {false, true}) {
+    for (const bool drop : {false, true}) {
+      SCOPED_TRACE(std::string(yield ? "yield" : "no yield") + (drop ? ", queue dropped" : ""));
+      ServicesGuard guard;
+      auto ui = std::make_shared<YieldingDispatcher>();
+      guard.set<IDispatcher>(ui);
+      int alive = 0;
+      auto [op, done] = make_async<void>();
+      IAsyncAction outer = holds_tracker(passes_on(op), &alive);
+      ui->yield = yield;
+      done.complete();
+      // Without yielding the whole chain unwinds at once; with it the outer
+      // link waits for its turn in the queue.
+      EXPECT_EQ(outer.done(), !yield);
+      EXPECT_EQ(ui->queue.pending(), yield ? 1u : 0u);
+      if (drop) {
+        ui->queue.clear();
+        EXPECT_EQ(outer.Status(), yield ? AsyncStatus::Abandoned : AsyncStatus::Completed);
+      } else {
+        ui->queue.run_until_idle();
+        EXPECT_EQ(outer.Status(), AsyncStatus::Completed);
+      }
+      EXPECT_EQ(alive, 0) << "the coroutine frame is released either way";
+    }
+  }
+}

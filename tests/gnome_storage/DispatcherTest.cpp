@@ -84,3 +84,21 @@ TEST(GlibDispatcher, DroppedQueueAbandonsItsOperations) {
   pump_until([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_EQ(op.Status(), platform::foundation::AsyncStatus::Abandoned);
 }
+
+TEST(GlibDispatcher, AskedToYieldOnlyOnTheUiThreadOnceTheRunningSliceIsOver) {
+  GlibDispatcher ui(nullptr, G_PRIORITY_DEFAULT_IDLE, std::chrono::milliseconds(2));
+  EXPECT_FALSE(ui.should_yield()) << "outside a dispatch nothing is asked to yield";
+  bool early = true, late = false, elsewhere = true, done = false;
+  ui.post([&] {
+    early = ui.should_yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    late = ui.should_yield();
+    std::thread([&] { elsewhere = ui.should_yield(); }).join();
+    done = true;
+  });
+  ASSERT_TRUE(pump_until([&] { return done; }));
+  EXPECT_FALSE(early);
+  EXPECT_TRUE(late);
+  EXPECT_FALSE(elsewhere);
+  EXPECT_FALSE(ui.should_yield());
+}

@@ -35,32 +35,6 @@ void write_png(const std::string& path, int width, int height) {
   g_object_unref(pixbuf);
 }
 
-// One second of 16-bit mono sound at 8,000 samples a second (128 kbit/s).
-void write_wav(const std::string& path) {
-  const std::uint32_t rate = 8000, bytes = rate * 2;
-  std::string wav = "RIFF";
-  auto u32 = [&wav](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff);
-  };
-  auto u16 = [&wav](std::uint16_t v) {
-    wav += static_cast<char>(v & 0xff);
-    wav += static_cast<char>(v >> 8);
-  };
-  u32(36 + bytes);
-  wav += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  wav += "data";
-  u32(bytes);
-  wav += std::string(bytes, '\0');
-  write_file(path, wav);
-}
-
 }  // namespace
 
 TEST_F(PropertiesFixture, FreeSpaceIsTheFileSystemsFreeBytes) {
@@ -144,16 +118,6 @@ TEST_F(PropertiesFixture, OtherFilesHaveNoThumbnailAndNoPictureSize) {
   EXPECT_NE(
       await_failure(file("missing.png")->Properties()->GetImagePropertiesAsync()).find(root + "/missing.png"),
       std::string::npos);
-}
-
-TEST_F(PropertiesFixture, SoundHasItsDurationAndBitRate) {
-  write_wav(root + "/tone.wav");
-  auto music = await_value(file("tone.wav")->Properties()->GetMusicPropertiesAsync());
-  EXPECT_NEAR(static_cast<double>(music.Duration.count()), 1e7, 1e5);
-  EXPECT_NEAR(static_cast<double>(music.Bitrate), 128000.0, 2000.0);
-  auto nothing = await_value(file("tone.wav")->Properties()->GetVideoPropertiesAsync());
-  EXPECT_NEAR(static_cast<double>(nothing.Duration.count()), 1e7, 1e5)
-      << "the file's play time, whatever it holds";
 }
 
 TEST_F(PropertiesFixture, StreamReadsTheFileInOrder) {

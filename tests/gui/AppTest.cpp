@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "AppHarness.h"
 #include "GuiFixture.h"
 #include "LoopbackServer.h"
 #include "RealInput.h"
@@ -51,33 +52,6 @@ namespace fs = std::filesystem;
 using vorta_scanner_free::vortaItem;
 
 constexpr std::uint64_t MiB = 1024 * 1024;
-
-// Records what the application opens outside itself.
-class RecordingLauncher final : public system::ILauncherService {
- public:
-  foundation::IAsyncOperation<bool> launch_uri(const foundation::Uri& uri) override {
-    links.push_back(uri.AbsoluteUri());
-    return foundation::completed_operation(true);
-  }
-  foundation::IAsyncOperation<bool> launch_folder(const storage::StorageFolderPtr& folder) override {
-    folders.push_back(folder->Path());
-    return foundation::completed_operation(true);
-  }
-  std::vector<std::string> links, folders;
-};
-
-// A picker whose user always chooses the same folder.
-class FixedPicker final : public storage::IFolderPickerService {
- public:
-  explicit FixedPicker(storage::StorageFolderPtr folder) : folder_(std::move(folder)) {}
-  foundation::IAsyncOperation<storage::StorageFolderPtr> pick_single_folder(
-      const storage::FolderPickerOptions&) override {
-    return foundation::completed_operation(folder_);
-  }
-
- private:
-  storage::StorageFolderPtr folder_;
-};
 
 void write_file(const fs::path& path, std::uint64_t size) {
   fs::create_directories(path.parent_path());
@@ -161,20 +135,14 @@ double text_contrast(const Area& area) {
   return most;
 }
 
-class AppTest : public GuiTest {
+class AppTest : public AppHarness {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
     if (IsSkipped()) return;
-    // Everything under the home, so that the trash takes the deleted file:
-    // only a temporary one (scripts/test.sh makes it), never the user's.
-    const fs::path home = fs::weakly_canonical(g_get_home_dir());
-    const fs::path temp = fs::weakly_canonical(fs::temp_directory_path());
-    const auto rel = home.lexically_relative(temp);
-    if (rel.empty() || *rel.begin() == "..")
-      GTEST_SKIP() << "needs a temporary HOME under " << temp << " (scripts/test.sh sets one)";
-    root = fs::path(g_get_home_dir()) / ("vorta-app-test-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    // Everything under the home, so that the trash takes the deleted file.
+    use_temporary_home("vorta-app-test-");
+    if (IsSkipped()) return;
     small_name = "small-" + std::to_string(getpid()) + ".png";
     write_file(root / "Pictures" / "big.jpg", 3 * MiB);
     write_file(root / "Pictures" / small_name, 1 * MiB);
@@ -185,56 +153,20 @@ class AppTest : public GuiTest {
   }
 
   void TearDown() override {
-    if (!root.empty()) fs::remove_all(root);
     const fs::path trash = fs::path(g_get_user_data_dir()) / "Trash";
     if (!trashed.empty()) {
       fs::remove(trash / "files" / trashed);
       fs::remove(trash / "info" / (trashed + ".trashinfo"));
     }
-    GuiTest::TearDown();
+    AppHarness::TearDown();
   }
 
   // Runs the application; script runs once it has launched, then the application ends.
   void run_app(const std::string& promotion_base, const std::function<void(GtkApplicationHost&)>& script,
                const std::string& picked = {}) {
-    GnomeBackendOptions options;
-    options.dispatcher = dispatcher_;
-    options.locations.pictures = (root / "Pictures").string();
-    options.locations.music = (root / "Music").string();
-    options.locations.videos = (root / "Videos").string();
-    options.locations.local_folder = (root / "data").string();
-    auto backend = install_gnome_backend(services_, options);
-    launcher = std::make_shared<RecordingLauncher>();
-    services_.set<system::ILauncherService>(launcher);
-    auto settings = system::AppSettings::Current();
-    auto values = std::make_shared<system::AppSettings>(*settings);
-    values->MergeText("promotion_base = " + promotion_base +
-                      "\nconfiguration_base = http://config.invalid/v2/\n");
-    services_.set<system::AppSettings>(values);
-    auto host = PresenterDesktop::install(services_, backend);
-    if (!picked.empty()) {
-      services_.set<storage::IFolderPickerService>(
-          std::make_shared<FixedPicker>(GnomeStorageFolder::for_path(backend.context, picked)));
-    }
-    host->on_launched([&](GtkApplicationHost& h) {
-      script(h);
-      h.quit();
-    });
-    vorta_scanner_free::Program::Main(0, nullptr);
+    run_application(promotion_base, root / "data", script, picked);
   }
 
-  std::shared_ptr<xaml::Page> page() {
-    auto frame = std::dynamic_pointer_cast<xaml::Frame>(xaml::Window::Current()->Content());
-    return frame ? std::dynamic_pointer_cast<xaml::Page>(frame->Content()) : nullptr;
-  }
-  template <class T>
-  std::shared_ptr<T> named(const std::string& name) {
-    return std::dynamic_pointer_cast<T>(page()->FindName(name));
-  }
-  GtkWidget* widget_of(const std::shared_ptr<xaml::UIElement>& element) {
-    auto* node = element ? PresenterNode::find(element.get()) : nullptr;
-    return node ? node->widget() : nullptr;
-  }
   PresenterListNode* list_node() {
     return static_cast<PresenterListNode*>(PresenterNode::find(named<xaml::ListView>("vortaView").get()));
   }
@@ -304,10 +236,6 @@ class AppTest : public GuiTest {
     return shown.empty() ? nullptr : shown.front();
   }
 
-  bool scan_done() {
-    auto cancel = named<xaml::UIElement>("buttonCancel");
-    return cancel && cancel->Visibility() == xaml::Visibility::Collapsed;
-  }
   void activate_row(std::size_t index) {
     g_signal_emit_by_name(list_node()->list_view(), "activate", static_cast<guint>(index));
   }
@@ -315,10 +243,8 @@ class AppTest : public GuiTest {
     g_signal_emit_by_name(widget_of(named<xaml::UIElement>(name)), "clicked");
   }
 
-  fs::path root;
   std::string small_name;
   std::string trashed;
-  std::shared_ptr<RecordingLauncher> launcher;
 };
 
 TEST_F(AppTest, AUserScansStepsInTicksDeletesAndGoesBackHome) {
@@ -779,12 +705,18 @@ TEST_P(ThemedAppTest, HelpTextFooterAndRowsStandOutFromTheirBackground) {
 
     activate_row(0);
     ASSERT_TRUE(pump_until([&] { return shown_items().size() == 3; }));
+    // On a loaded machine the folder view may take more than a frame to be
+    // laid out: wait until the footer and the list are drawn.
+    GtkWidget* footer = widget_of(named<xaml::UIElement>("textFolderName"));
+    GtkWidget* list = widget_of(named<xaml::UIElement>("vortaView"));
+    ASSERT_TRUE(pump_until(
+        [&] { return drawn_area(content, footer).height > 0 && drawn_area(content, list).height > 40; },
+        std::chrono::seconds(10)));
     pump_for(std::chrono::milliseconds(300));
     save("folder");
     // The footer: the folder's path and its total.
-    EXPECT_GT(text_contrast(drawn_area(content, widget_of(named<xaml::UIElement>("textFolderName")))), 0.5);
+    EXPECT_GT(text_contrast(drawn_area(content, footer)), 0.5);
     // The list below its rows is the page's white, not the theme's view colour.
-    GtkWidget* list = widget_of(named<xaml::UIElement>("vortaView"));
     const Area below = drawn_area(content, list);
     ASSERT_GT(below.height, 40);
     EXPECT_GT(luminance(below.rgb(below.width / 2, below.height - 10)), 0.9);

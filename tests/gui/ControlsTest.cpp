@@ -133,8 +133,10 @@ TEST_F(ControlsTest, TextBlockKeepsEachRunsWeight) {
   text->Inlines().Append(size);
   // The label takes the text once the code has finished with it, in one go.
   EXPECT_STREQ(gtk_label_get_text(label), "");
-  pump_for(std::chrono::milliseconds(20));
-  EXPECT_STREQ(gtk_label_get_text(label), "/home/user/Pictures 12 MB");
+  // A loaded machine may take longer than a frame to get there.
+  EXPECT_TRUE(
+      pump_until([&] { return std::string(gtk_label_get_text(label)) == "/home/user/Pictures 12 MB"; },
+                 std::chrono::seconds(5)));
   EXPECT_EQ(layouts, 1);
 
   auto weight_at = [&](int index) {
@@ -159,12 +161,13 @@ TEST_F(ControlsTest, TextBlockKeepsEachRunsWeight) {
   // A run's change reaches the label; clearing leaves it empty.
   for (int i = 0; i < 100; ++i) size->Text(" " + std::to_string(i) + " MB");
   size->Text(" empty");
-  pump_for(std::chrono::milliseconds(20));
-  EXPECT_STREQ(gtk_label_get_text(label), "/home/user/Pictures empty");
+  EXPECT_TRUE(
+      pump_until([&] { return std::string(gtk_label_get_text(label)) == "/home/user/Pictures empty"; },
+                 std::chrono::seconds(5)));
   EXPECT_EQ(layouts, 2);
   text->Inlines().Clear();
-  pump_for(std::chrono::milliseconds(20));
-  EXPECT_STREQ(gtk_label_get_text(label), "");
+  EXPECT_TRUE(
+      pump_until([&] { return std::string(gtk_label_get_text(label)).empty(); }, std::chrono::seconds(5)));
   g_signal_handlers_disconnect_by_data(label, &layouts);
 }
 
@@ -200,14 +203,14 @@ TEST_F(ControlsTest, ProgressBarFillsItsShareInItsColoursAndHeight) {
 
   // Bindings change the value and the range in any order; the bar follows.
   bar->Maximum(4);
+  EXPECT_TRUE(pump_until([&] { return bar_node->fraction() == 0.75; }, std::chrono::seconds(5)));
   pump_for(std::chrono::milliseconds(50));
-  EXPECT_DOUBLE_EQ(bar_node->fraction(), 0.75);
   EXPECT_EQ(colour_at(w, width * 60 / 100, 4), (std::array<int, 3>{0x20, 0x80, 0x10}));
 
   // An empty bar shows its track only, also at its rounded start.
   bar->Value(0);
+  EXPECT_TRUE(pump_until([&] { return bar_node->fraction() == 0.0; }, std::chrono::seconds(5)));
   pump_for(std::chrono::milliseconds(50));
-  EXPECT_DOUBLE_EQ(bar_node->fraction(), 0.0);
   for (int x : {1, 4, width / 2})
     EXPECT_EQ(colour_at(w, x, 4), (std::array<int, 3>{0xEF, 0xF1, 0xF4})) << "at " << x;
 }

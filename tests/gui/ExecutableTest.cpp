@@ -22,6 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::pump_for;
+using test_support::pump_until;
 
 #ifdef VORTA_EXECUTABLE
 TEST(Executable, WithoutADisplaySaysSoInOneLineAndFails) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/gnome/PresenterGridSizing.h"
+#include "support/CaseNames.h"
 
 namespace platform::gnome {
 namespace {
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     100,
                     {33, 34, 33}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    test_support::ByName());
 
 TEST(GridMeasure, StarsAreSizedByContentInProportion) {
   // Star weights 1 and 2, content 30 in the first: the second needs 60 to keep the ratio.

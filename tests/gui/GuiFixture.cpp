@@ -37,20 +37,6 @@ void GuiTest::TearDown() {
   pump_for(std::chrono::milliseconds(10));
 }
 
-bool GuiTest::pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= until) return done();
-    if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
-void GuiTest::pump_for(std::chrono::milliseconds duration) {
-  const auto until = std::chrono::steady_clock::now() + duration;
-  pump_until([&] { return std::chrono::steady_clock::now() >= until; }, duration + std::chrono::seconds(1));
-}
-
 GtkWindow* GuiTest::show_in_window(GtkWidget* widget, int width, int height) {
   window_ = GTK_WINDOW(gtk_window_new());
   gtk_window_set_default_size(window_, width, height);

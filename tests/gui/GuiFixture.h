@@ -11,20 +11,19 @@
 
 #include "backends/gnome/GlibDispatcher.h"
 #include "platform/foundation/Services.h"
+#include "support/Pump.h"
 
 namespace platform::gnome::testing {
+
+// Turning the main loop (support/Pump.h).
+using test_support::pump_for;
+using test_support::pump_until;
 
 // A test that needs the display: skipped without one. Each test has its own
 // platform services with the GLib main loop as the UI dispatcher.
 class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override;
-
-  // Runs the main loop until done() holds or the time is up; answers done().
-  static bool pump_until(const std::function<bool()>& done,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
-  // Runs the main loop for a while.
-  static void pump_for(std::chrono::milliseconds duration);
 
   // A toplevel window showing widget at the given size, presented and mapped.
   GtkWindow* show_in_window(GtkWidget* widget, int width = 600, int height = 400);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AppHarness.h"
 #include "GuiFixture.h"
 #include "LoopbackServer.h"
 #include "RealInput.h"
@@ -35,34 +36,6 @@ namespace platform::gnome::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Records every link the application opens, with what the desktop's
-// launcher would hand to a handler for it ("refused" when it refuses it).
-class RecordingLauncher final : public system::ILauncherService {
- public:
-  foundation::IAsyncOperation<bool> launch_uri(const foundation::Uri& uri) override {
-    links.push_back(uri.AbsoluteUri());
-    targets.push_back(GnomeLauncher::target_for(uri).value_or("refused"));
-    return foundation::completed_operation(true);
-  }
-  foundation::IAsyncOperation<bool> launch_folder(const storage::StorageFolderPtr& folder) override {
-    folders.push_back(folder->Path());
-    return foundation::completed_operation(true);
-  }
-  std::vector<std::string> links, targets, folders;
-};
-
-class FixedPicker final : public storage::IFolderPickerService {
- public:
-  explicit FixedPicker(storage::StorageFolderPtr folder) : folder_(std::move(folder)) {}
-  foundation::IAsyncOperation<storage::StorageFolderPtr> pick_single_folder(
-      const storage::FolderPickerOptions&) override {
-    return foundation::completed_operation(folder_);
-  }
-
- private:
-  storage::StorageFolderPtr folder_;
-};
 
 // The links of the promotion page below, each in a box of its own: the
 // link's address and what the desktop's launcher makes of it.
@@ -126,72 +99,20 @@ addEventListener('load', () => setTimeout(() => {
 </script></body></html>)";
 }
 
-class OutsideInputTest : public GuiTest {
+class OutsideInputTest : public AppHarness {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
     if (IsSkipped()) return;
-    const fs::path home = fs::weakly_canonical(g_get_home_dir());
-    const fs::path temp = fs::weakly_canonical(fs::temp_directory_path());
-    const auto rel = home.lexically_relative(temp);
-    if (rel.empty() || *rel.begin() == "..")
-      GTEST_SKIP() << "needs a temporary HOME under " << temp << " (scripts/test.sh sets one)";
-    root = fs::path(g_get_home_dir()) / ("vorta-outside-test-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "Pictures");
-    fs::create_directories(root / "Music");
-    fs::create_directories(root / "Videos");
+    use_temporary_home("vorta-outside-test-");
+    if (IsSkipped()) return;
     server.add_page("/hostile/", hostile_page());
-  }
-
-  void TearDown() override {
-    if (!root.empty()) fs::remove_all(root);
-    GuiTest::TearDown();
   }
 
   // Runs the application on the test's home; script runs once it has launched.
   void run_app(const std::function<void(GtkApplicationHost&)>& script, const fs::path& data_folder,
                const fs::path& picked = {}) {
-    GnomeBackendOptions options;
-    options.dispatcher = dispatcher_;
-    options.locations.pictures = (root / "Pictures").string();
-    options.locations.music = (root / "Music").string();
-    options.locations.videos = (root / "Videos").string();
-    options.locations.local_folder = data_folder.string();
-    auto backend = install_gnome_backend(services_, options);
-    launcher = std::make_shared<RecordingLauncher>();
-    services_.set<system::ILauncherService>(launcher);
-    auto values = std::make_shared<system::AppSettings>(*system::AppSettings::Current());
-    values->MergeText("promotion_base = " + server.url("/hostile/") +
-                      "\nconfiguration_base = http://config.invalid/v2/\n");
-    services_.set<system::AppSettings>(values);
-    auto host = PresenterDesktop::install(services_, backend);
-    if (!picked.empty()) {
-      services_.set<storage::IFolderPickerService>(
-          std::make_shared<FixedPicker>(GnomeStorageFolder::for_path(backend.context, picked.string())));
-    }
-    host->on_launched([&](GtkApplicationHost& h) {
-      script(h);
-      h.quit();
-    });
-    vorta_scanner_free::Program::Main(0, nullptr);
-  }
-
-  std::shared_ptr<xaml::Page> page() {
-    auto frame = std::dynamic_pointer_cast<xaml::Frame>(xaml::Window::Current()->Content());
-    return frame ? std::dynamic_pointer_cast<xaml::Page>(frame->Content()) : nullptr;
-  }
-  template <class T>
-  std::shared_ptr<T> named(const std::string& name) {
-    return std::dynamic_pointer_cast<T>(page()->FindName(name));
-  }
-  GtkWidget* widget_of(const std::shared_ptr<xaml::UIElement>& element) {
-    auto* node = element ? PresenterNode::find(element.get()) : nullptr;
-    return node ? node->widget() : nullptr;
-  }
-  bool scan_done() {
-    auto cancel = named<xaml::UIElement>("buttonCancel");
-    return cancel && cancel->Visibility() == xaml::Visibility::Collapsed;
+    run_application(server.url("/hostile/"), data_folder, script, picked);
   }
   // The promotion's view, once its page has loaded and has tried everything it tries by itself.
   WebKitWebView* hostile_page_done() {
@@ -208,9 +129,7 @@ class OutsideInputTest : public GuiTest {
     pump_for(std::chrono::milliseconds(500));
     return view;
   }
-  fs::path root;
   LoopbackServer server;
-  std::shared_ptr<RecordingLauncher> launcher;
 };
 
 TEST_F(OutsideInputTest, ThePromotionPageOpensNothingWithoutAClick) {

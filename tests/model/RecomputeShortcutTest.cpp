@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "model/Recorder.h"
-#include "model/StorageDoubles.h"
 #include "model/vortaItem.h"
 #include "platform/system/Culture.h"
+#include "support/StorageDoubles.h"
 #include "system/ScopedEnv.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "model/Recorder.h"
-#include "model/StorageDoubles.h"
 #include "model/vortaItem.h"
 #include "platform/system/Culture.h"
 #include "platform/xaml/Colors.h"
+#include "support/StorageDoubles.h"
 #include "system/ScopedEnv.h"
 
 using namespace vorta_scanner_free;

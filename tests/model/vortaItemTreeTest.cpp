@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "model/Recorder.h"
-#include "model/StorageDoubles.h"
 #include "model/vortaItem.h"
 #include "model/vortaViewModel.h"
 #include "platform/system/Culture.h"
+#include "support/StorageDoubles.h"
 #include "system/ScopedEnv.h"
 
 using namespace vorta_scanner_free;

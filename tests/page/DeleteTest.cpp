@@ -16,7 +16,7 @@ using vorta_scanner_free::Utils;
 
 class DeleteTest : public PageTest {
  protected:
-  // /data: A (30 bytes), B (20), C (10) and the folder Sub with 4 files of
+  // /data: A (300 bytes), B (200), C (100) and the folder Sub with 4 files of
   // 1 byte; shown in its folder view.
   void SetUp() override {
     auto& data = storage.folder("/data");

@@ -1,6 +1,7 @@
 // Construction, the markup connection and the home view's library scans.
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/xaml/FontWeights.h"
 #include "platform/xaml/Run.h"
 #include "platform/xaml/XamlTypeInfoProvider.h"
+#include "support/CaseNames.h"
 #include "util/Utils.h"
 
 namespace page_test {
@@ -86,6 +88,10 @@ struct RatedCase {
   bool showStars;
 };
 
+void PrintTo(const RatedCase& c, std::ostream* os) {
+  *os << c.name << (c.showStars ? ": the stars show" : ": the stars are off");
+}
+
 class RatedTest : public PageTest, public ::testing::WithParamInterface<RatedCase> {};
 
 TEST_P(RatedTest, TheRatedSettingTurnsTheStarsOff) {
@@ -101,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RatedCase{"EmptyText", platform::foundation::PropertyValue(std::string()), false},
                       RatedCase{"Number", platform::foundation::PropertyValue(std::int32_t{0}), false},
                       RatedCase{"NoValue", platform::foundation::PropertyValue(std::monostate{}), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::ByName());
 
 TEST_F(HomeTest, TheMarkupIsLoadedOnceAndUnknownIdsChangeNothing) {
   build();

@@ -8,6 +8,7 @@
 #include "PageFixture.h"
 #include "platform/storage/IFolderPickerService.h"
 #include "platform/storage/StorageFolder.h"
+#include "support/CaseNames.h"
 #include "util/Utils.h"
 
 namespace page_test {
@@ -72,7 +73,8 @@ TEST_P(RefusedTest, RefusesTheSystemFoldersInAnyCapitalisation) {
 INSTANTIATE_TEST_SUITE_P(Paths, RefusedTest,
                          ::testing::Values("C:\\Windows", "c:\\WINDOWS", "C:\\wInDoWs", "C:\\Program Files",
                                            "c:\\PROGRAM FILES", "C:\\Program Files (x86)",
-                                           "C:\\PROGRAM FILES (X86)"));
+                                           "C:\\PROGRAM FILES (X86)"),
+                         test_support::ByName());
 
 class AcceptedTest : public PickingTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -95,7 +97,8 @@ TEST_P(AcceptedTest, ScansEveryOtherFolder) {
 INSTANTIATE_TEST_SUITE_P(Paths, AcceptedTest,
                          ::testing::Values("C:\\Windows\\System32", "D:\\Windows",
                                            "C:\\Program Files (x86)\\Tools", "C:\\Windowsx",
-                                           "/home/user/Windows"));
+                                           "/home/user/Windows"),
+                         test_support::ByName());
 
 TEST_F(PickingTest, ANewPickFromTheHomeViewReplacesThePreviousRoot) {
   storage.folder("/first").add_file("a", 1);

@@ -2,11 +2,13 @@
 // and the folders and files that cannot be read.
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "PageFixture.h"
+#include "support/CaseNames.h"
 #include "util/Utils.h"
 
 namespace page_test {
@@ -28,9 +30,15 @@ class ScanTest : public PageTest {
 };
 
 struct PagingCase {
+  const char* name;
   std::size_t files;
   Pages pages;
 };
+
+void PrintTo(const PagingCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.files << " files, pages";
+  for (const auto& [start, count] : c.pages) *os << " (" << start << ", " << count << ")";
+}
 
 class PagingTest : public ScanTest, public ::testing::WithParamInterface<PagingCase> {};
 
@@ -49,9 +57,11 @@ TEST_P(PagingTest, AsksForPagesOfTenUntilAnEmptyOne) {
   EXPECT_FALSE(root()->scanning());
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, PagingTest,
-                         ::testing::Values(PagingCase{0, {{0, 10}}}, PagingCase{10, {{0, 10}, {10, 10}}},
-                                           PagingCase{25, {{0, 10}, {10, 10}, {20, 10}, {30, 10}}}));
+INSTANTIATE_TEST_SUITE_P(
+    Counts, PagingTest,
+    ::testing::Values(PagingCase{"NoFiles", 0, {{0, 10}}}, PagingCase{"OneFullPage", 10, {{0, 10}, {10, 10}}},
+                      PagingCase{"TwoPagesAndAHalf", 25, {{0, 10}, {10, 10}, {20, 10}, {30, 10}}}),
+    test_support::ByName());
 
 TEST_F(ScanTest, RequestsTheNextPageBeforeReadingTheSizesOfThisOne) {
   storage.folder("/data").add_files(12, 100);
@@ -124,9 +134,14 @@ TEST_F(ScanTest, ASubfolderWaitsAtTheFrontWhileItGrowsAndMovesToItsPlaceAfter) {
 }
 
 struct ScrollCase {
+  const char* name;
   double offset;
   bool scrolled;
 };
+
+void PrintTo(const ScrollCase& c, std::ostream* os) {
+  *os << c.name << ": offset " << c.offset << (c.scrolled ? ", scrolled to the top" : ", left alone");
+}
 
 class ScrollTest : public ScanTest, public ::testing::WithParamInterface<ScrollCase> {};
 
@@ -140,8 +155,10 @@ TEST_P(ScrollTest, KeepsTheListAtItsTopOnlyWhenItWasThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, ScrollTest,
-                         ::testing::Values(ScrollCase{0.0, true}, ScrollCase{4.9, true},
-                                           ScrollCase{5.0, false}));
+                         ::testing::Values(ScrollCase{"AtTheTop", 0.0, true},
+                                           ScrollCase{"JustBelowFive", 4.9, true},
+                                           ScrollCase{"AtFive", 5.0, false}),
+                         test_support::ByName());
 
 TEST_F(ScanTest, ScrollToTopOfAnEmptyListDoesNothing) {
   page->vortas->Items()->Clear();
@@ -150,9 +167,16 @@ TEST_F(ScanTest, ScrollToTopOfAnEmptyListDoesNothing) {
 }
 
 struct ScaleCase {
+  const char* name;
   std::vector<std::uint64_t> sizes;
   double localMax;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << c.name << ": sizes {";
+  for (std::size_t i = 0; i < c.sizes.size(); ++i) *os << (i ? ", " : "") << c.sizes[i];
+  *os << "}, scale " << c.localMax;
+}
 
 class ResetMaxTest : public ScanTest, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -169,9 +193,12 @@ TEST_P(ResetMaxTest, ScalesToTheLargestVisibleItemWithAFloor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, ResetMaxTest,
-                         ::testing::Values(ScaleCase{{}, 9.0}, ScaleCase{{10'000'000, 5}, 9.0},
-                                           ScaleCase{{10'485'759}, 9.0}, ScaleCase{{3, 10'485'760}, 10.0},
-                                           ScaleCase{{20'000'000, 1}, 19.0}));
+                         ::testing::Values(ScaleCase{"NoItems", {}, 9.0},
+                                           ScaleCase{"BelowTheFloor", {10'000'000, 5}, 9.0},
+                                           ScaleCase{"JustBelowTenMiB", {10'485'759}, 9.0},
+                                           ScaleCase{"TenMiB", {3, 10'485'760}, 10.0},
+                                           ScaleCase{"AboveTheFloor", {20'000'000, 1}, 19.0}),
+                         test_support::ByName());
 
 TEST_F(ScanTest, ALargeFileRescalesBeforeItJoinsTheShownList) {
   auto& data = storage.folder("/data");
@@ -333,6 +360,11 @@ struct FaultCase {
   std::int32_t count;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.path << " fails, /data adds up to " << c.size << " bytes in " << c.count
+      << " items";
+}
+
 class UnreadableTest : public ScanTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(UnreadableTest, MarksTheFolderIncompleteAndGoesOn) {
@@ -371,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"SizeMissing", "bad/f1", FakeStorageFault::SizeMissing, 1121, 4},
                       FaultCase{"SizeWrongType", "bad/f2", FakeStorageFault::SizeWrongType, 1111, 4},
                       FaultCase{"SizeEmpty", "bad/f2", FakeStorageFault::SizeEmpty, 1111, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::ByName());
 
 TEST_F(ScanTest, AFailedLaterPageKeepsTheFilesOfTheEarlierOnes) {
   auto& data = storage.folder("/data");

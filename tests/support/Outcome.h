@@ -1,10 +1,9 @@
 #pragma once
 
 // Waiting for the operations of a backend that completes on the GLib main
-// loop: the test's thread runs the default main context until the operation
-// ends. Only for tests that link GLib (the desktop backend's).
+// loop: the test's thread turns the default main context (support/Pump.h)
+// until the operation ends. Only for tests that link GLib.
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,24 +18,9 @@
 
 #include "platform/foundation/FireAndForget.h"
 #include "platform/foundation/IAsyncOperation.h"
+#include "support/Pump.h"
 
 namespace test_support {
-
-// Runs the default main context until done() or the timeout; false on timeout.
-template <class Done>
-bool pump_until(Done done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    // Never block for long: a worker's completion wakes the context, and a
-    // short timeout keeps the deadline honest.
-    const guint tick = g_timeout_add(
-        10, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr);
-    g_main_context_iteration(nullptr, TRUE);
-    if (GSource* s = g_main_context_find_source_by_id(nullptr, tick)) g_source_destroy(s);
-  }
-  return true;
-}
 
 // What an awaited operation ended with, and on which thread it resumed.
 template <class T>

@@ -155,30 +155,27 @@ TEST(Culture, CaseOfAsciiTextKeepsEachCulturesRules) {
     const char* culture;
     const char* text;
     const char* lower;
-    const char* upper;
   };
   const Case cases[] = {
-      {"", "File.TXT", "file.txt", "FILE.TXT"},
-      {"en-US", ".Jpeg", ".jpeg", ".JPEG"},
-      {"de-DE", "IMG_0001.Png", "img_0001.png", "IMG_0001.PNG"},
-      {"lt-LT", "Iiji", "iiji", "IIJI"},
-      // Turkish and Azerbaijani: I lowers to dotless i, i uppers to dotted I.
-      {"tr-TR", "Fil.TXI", "fil.tx\xC4\xB1", "F\xC4\xB0L.TXI"},
-      {"tr-TR", ".PNG", ".png", ".PNG"},
-      {"az-AZ", "Ii", "\xC4\xB1i", "I\xC4\xB0"},
+      {"", "File.TXT", "file.txt"},
+      {"en-US", ".Jpeg", ".jpeg"},
+      {"de-DE", "IMG_0001.Png", "img_0001.png"},
+      {"lt-LT", "Iiji", "iiji"},
+      // Turkish and Azerbaijani: I lowers to dotless i.
+      {"tr-TR", "Fil.TXI", "fil.tx\xC4\xB1"},
+      {"tr-TR", ".PNG", ".png"},
+      {"az-AZ", "Ii", "\xC4\xB1i"},
       // Text beyond ASCII keeps the full rules.
       {"de-DE",
        "Stra\xC3\x9F"
        "e",
        "stra\xC3\x9F"
-       "e",
-       "STRASSE"},
-      {"", "", "", ""},
+       "e"},
+      {"", "", ""},
   };
   for (const auto& c : cases) {
     const Culture culture(c.culture);
     EXPECT_EQ(culture.ToLower(c.text), c.lower) << c.culture << " " << c.text;
-    EXPECT_EQ(culture.ToUpper(c.text), c.upper) << c.culture << " " << c.text;
   }
 }
 

@@ -7,13 +7,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/StorageDoubles.h"
+#include "backends/fake/FakeWorld.h"
 #include "platform/foundation/IAsyncOperation.h"
-#include "platform/foundation/ManualDispatcher.h"
 #include "platform/foundation/PlatformError.h"
-#include "platform/foundation/Services.h"
 #include "platform/system/Culture.h"
 #include "platform/system/ResourceLoader.h"
+#include "support/StorageDoubles.h"
 #include "system/ScopedEnv.h"
 #include "util/Utils.h"
 
@@ -139,61 +138,49 @@ TEST(IsMobile, IsFalseOnThisPlatform) {
   EXPECT_FALSE(Utils::IsMobile());
 }
 
-// GetFreeSpace against a property store whose answer the test completes.
+// GetFreeSpace on a folder of the fake world.
 struct FreeSpace : ::testing::Test {
-  pf::ServicesGuard guard;
-  std::shared_ptr<pf::ManualDispatcher> ui = std::make_shared<pf::ManualDispatcher>();
-  pf::AsyncCompleter<pf::PropertyMapPtr> answer;
-  std::shared_ptr<test_doubles::PropertyStore> store =
-      std::make_shared<test_doubles::PropertyStore>([this](const std::vector<std::string>&) {
-        auto [op, completer] = pf::make_async<pf::PropertyMapPtr>();
-        answer = completer;
-        return op;
-      });
-  std::shared_ptr<test_doubles::Folder> folder = std::make_shared<test_doubles::Folder>("local", store);
+  platform::fake::FakeWorld world;
+  platform::fake::FakeStorageNode& data = world.storage().folder("/data");
 
-  FreeSpace() { guard.set<pf::IDispatcher>(ui); }
-
-  // Starts the query, answers it with map through the dispatcher and returns
-  // the finished operation.
-  pf::IAsyncOperation<std::uint64_t> run(pf::PropertyMapPtr map) {
-    auto op = Utils::GetFreeSpace(folder);
+  // Starts the query on /data, lets the world answer and returns the finished
+  // operation.
+  pf::IAsyncOperation<std::uint64_t> run() {
+    auto op = Utils::GetFreeSpace(world.storage().storage_folder("/data"));
     EXPECT_FALSE(op.done()) << "GetFreeSpace returns at its first wait";
-    pf::complete_on_ui(*ui, answer, std::move(map));
-    EXPECT_FALSE(op.done());
-    ui->run_until_idle();
+    world.run();
     EXPECT_TRUE(op.done());
     return op;
-  }
-  static pf::PropertyMapPtr map_with(pf::PropertyValue value) {
-    auto map = std::make_shared<pf::PropertyMap>();
-    (*map)["System.FreeSpace"] = std::move(value);
-    return map;
   }
 };
 
 TEST_F(FreeSpace, CompletesWithTheFreeBytesAskingForOneProperty) {
-  auto op = run(map_with(std::uint64_t{123456789012345ULL}));
-  EXPECT_EQ(op.get(), 123456789012345ULL);
-  ASSERT_EQ(store->requests.size(), 1u);
-  EXPECT_EQ(store->requests[0], std::vector<std::string>{"System.FreeSpace"});
+  data.with_free_space(123456789012345ULL);
+  EXPECT_EQ(run().get(), 123456789012345ULL);
+  const auto asked = world.log().calls(platform::fake::FakeWorldCall::Kind::RetrieveProperties);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].detail, "System.FreeSpace");
 }
 
 TEST_F(FreeSpace, NoMapGivesZero) {
-  EXPECT_EQ(run(nullptr).get(), 0u);
+  data.fail(platform::fake::FakeStorageFault::FreeSpaceNullMap);
+  EXPECT_EQ(run().get(), 0u);
 }
 
 TEST_F(FreeSpace, AMissingEntryAnEmptyValueOrAnotherTypeFail) {
-  EXPECT_THROW(run(std::make_shared<pf::PropertyMap>()).get(), pf::PlatformError);
-  EXPECT_THROW(run(map_with(std::monostate{})).get(), pf::PlatformError);
-  EXPECT_THROW(run(map_with(std::int64_t{5})).get(), pf::PlatformError);
-  EXPECT_THROW(run(map_with(std::string("5"))).get(), pf::PlatformError);
+  data.fail(platform::fake::FakeStorageFault::FreeSpaceMissing);
+  EXPECT_THROW(run().get(), pf::PlatformError);
+  data.faults.clear();
+  for (pf::PropertyValue wrong : {pf::PropertyValue(std::monostate{}), pf::PropertyValue(std::int64_t{5}),
+                                  pf::PropertyValue(std::string("5"))}) {
+    data.free_space_value = wrong;
+    EXPECT_THROW(run().get(), pf::PlatformError);
+  }
 }
 
 TEST_F(FreeSpace, APlatformErrorReachesTheCaller) {
-  auto op = Utils::GetFreeSpace(folder);
-  answer.fail(pf::PlatformError(pf::ErrorCode::AccessDenied, "denied"));
-  ASSERT_TRUE(op.done());
+  data.fail(platform::fake::FakeStorageFault::FreeSpaceRead, pf::ErrorCode::AccessDenied);
+  auto op = run();
   try {
     op.get();
     FAIL() << "expected the platform's error";

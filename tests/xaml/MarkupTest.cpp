@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/xaml/WebView.h"
 #include "platform/xaml/XamlParseException.h"
 #include "platform/xaml/XamlReader.h"
+#include "support/CaseNames.h"
 
 namespace xaml_tests {
 namespace {
@@ -216,12 +218,16 @@ TEST(MarkupLoadTest, TemplatesFromResourcesBuildRowsWithBindingsAndResources) {
 }
 
 struct BadMarkup {
-  const char* what;
+  const char* name;
   std::string body;  // after the two head lines
   int line;
   const char* element;
   const char* reason;
 };
+
+void PrintTo(const BadMarkup& c, std::ostream* os) {
+  *os << c.name << ": line " << c.line << ", element '" << c.element << "', " << c.reason;
+}
 
 class MarkupErrorTest : public ::testing::TestWithParam<BadMarkup> {};
 
@@ -230,13 +236,13 @@ TEST_P(MarkupErrorTest, NamesTheFileTheLineAndTheElement) {
   const auto& c = GetParam();
   try {
     XamlReader::Load(std::string(kHead) + c.body, "bad.xaml");
-    FAIL() << c.what << ": no error";
+    FAIL() << c.name << ": no error";
   } catch (const XamlParseException& e) {
     EXPECT_EQ(e.File(), "bad.xaml");
-    EXPECT_EQ(e.Line(), c.line) << c.what << ": " << e.what();
-    EXPECT_EQ(e.Element(), c.element) << c.what << ": " << e.what();
-    EXPECT_THAT(e.what(), HasSubstr("bad.xaml:" + std::to_string(c.line) + ":")) << c.what;
-    EXPECT_THAT(e.what(), HasSubstr(c.reason)) << c.what;
+    EXPECT_EQ(e.Line(), c.line) << c.name << ": " << e.what();
+    EXPECT_EQ(e.Element(), c.element) << c.name << ": " << e.what();
+    EXPECT_THAT(e.what(), HasSubstr("bad.xaml:" + std::to_string(c.line) + ":")) << c.name;
+    EXPECT_THAT(e.what(), HasSubstr(c.reason)) << c.name;
   }
 }
 
@@ -276,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadMarkup{"attached to the wrong type",
                   "  <TextBlock xmlns:gif=\"using:XamlAnimatedGif\" "
                   "gif:AnimationBehavior.AutoStart=\"True\"/>\n</Grid>\n",
-                  3, "TextBlock", "cannot be attached"}));
+                  3, "TextBlock", "cannot be attached"}),
+    test_support::ByName());
 
 TEST(MarkupLoadTest, RefusesADocumentTypeAndEntities) {
   const std::string markup =

@@ -39,8 +39,13 @@ IAsyncOperation<PropertyMapPtr> FakeStorageItemProperties::RetrievePropertiesAsy
   auto map = std::make_shared<PropertyMap>();
   for (const auto& name : names) {
     if (n.is_folder()) {
-      if (name == "System.FreeSpace" && !n.fails(F::FreeSpaceMissing))
-        (*map)[name] = n.free_space.value_or(world->free_space);
+      if (name == "System.FreeSpace" && !n.fails(F::FreeSpaceMissing)) {
+        if (n.free_space_value) {
+          (*map)[name] = *n.free_space_value;
+        } else {
+          (*map)[name] = n.free_space.value_or(world->free_space);
+        }
+      }
       continue;
     }
     if (name == "System.Size") {

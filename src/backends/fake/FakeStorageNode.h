@@ -71,6 +71,8 @@ class FakeStorageNode : public std::enable_shared_from_this<FakeStorageNode> {
   // ---- facts (folders) ----
   // The folder's free space; unset: the world's.
   std::optional<std::uint64_t> free_space;
+  // When set, "System.FreeSpace" holds this value instead of the free space.
+  std::optional<foundation::PropertyValue> free_space_value;
 
   // ---- faults ----
   std::set<FakeStorageFault> faults;

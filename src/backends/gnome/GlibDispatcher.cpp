@@ -2,11 +2,40 @@
 
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <utility>
 
+#include "platform/foundation/ThreadRule.h"
 #include "platform/foundation/UnhandledFailure.h"
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
 namespace platform::gnome {
+
+namespace {
+
+// GLib hands a source's callback data from the thread that attaches it to the
+// thread that dispatches it under the context's own lock, which
+// ThreadSanitizer does not see (GLib is not built with it): tell it.
+void handing_over(void* data) {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_release(data);
+#else
+  (void)data;
+#endif
+}
+void taking_over(void* data) {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_acquire(data);
+#else
+  (void)data;
+#endif
+}
+
+}  // namespace
 
 struct GlibDispatcher::Queue {
   GMainContext* context = nullptr;
@@ -16,6 +45,10 @@ struct GlibDispatcher::Queue {
   std::deque<std::function<void()>> work;
   GSource* source = nullptr;  // the attached idle source while work waits; guarded by mutex
   bool closed = false;
+  // The end of the running dispatch's slice; only the UI thread reads or
+  // writes it. Empty outside a dispatch.
+  std::optional<std::chrono::steady_clock::time_point> slice_end;
+  foundation::detail::HomeThread home;  // the UI thread, which runs the work
 
   ~Queue() {
     if (context) g_main_context_unref(context);
@@ -23,8 +56,15 @@ struct GlibDispatcher::Queue {
 
   // Runs on the context's thread.
   static gboolean dispatch(gpointer data) {
+    taking_over(data);
     auto* self = static_cast<std::shared_ptr<Queue>*>(data)->get();
+    self->home.check("dispatcher work run");
     const auto until = std::chrono::steady_clock::now() + self->slice;
+    self->slice_end = until;
+    struct SliceOver {
+      Queue* queue;
+      ~SliceOver() { queue->slice_end.reset(); }
+    } slice_over{self};
     for (;;) {
       std::function<void()> next;
       {
@@ -62,6 +102,7 @@ GlibDispatcher::GlibDispatcher(GMainContext* context, int priority, std::chrono:
 }
 
 GlibDispatcher::~GlibDispatcher() {
+  queue_->home.check("dispatcher work dropped");
   std::deque<std::function<void()>> dropped;
   GSource* source = nullptr;
   {
@@ -89,6 +130,7 @@ void GlibDispatcher::post(std::function<void()> work) {
   g_source_set_priority(source, queue_->priority);
   g_source_set_static_name(source, "vorta-dispatcher");
   auto share = std::make_unique<std::shared_ptr<Queue>>(queue_);
+  handing_over(share.get());
   g_source_set_callback(source, &Queue::dispatch, share.release(), &Queue::release);
   g_source_attach(source, queue_->context);
   // The queue keeps one reference so the destructor can destroy it.
@@ -97,6 +139,11 @@ void GlibDispatcher::post(std::function<void()> work) {
 
 bool GlibDispatcher::has_thread_access() const {
   return std::this_thread::get_id() == owner_;
+}
+
+bool GlibDispatcher::should_yield() const {
+  if (!has_thread_access() || !queue_->slice_end) return false;
+  return std::chrono::steady_clock::now() >= *queue_->slice_end;
 }
 
 GMainContext* GlibDispatcher::context() const {

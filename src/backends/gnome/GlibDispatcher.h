@@ -29,6 +29,9 @@ class GlibDispatcher final : public foundation::IDispatcher {
 
   void post(std::function<void()> work) override;
   bool has_thread_access() const override;
+  // True on the UI thread once the dispatch running now has used up its
+  // slice.
+  bool should_yield() const override;
 
   GMainContext* context() const;
   // Work posted and not yet run.

@@ -2,12 +2,10 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gio/gio.h>
-#include <gst/gst.h>
-#include <gst/pbutils/pbutils.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
-#include <mutex>
 
 #include "backends/gnome/FileSystemCalls.h"
 #include "backends/gnome/GlibHandles.h"
@@ -17,9 +15,6 @@
 namespace platform::gnome {
 
 namespace {
-
-using DiscovererPtr = GObjectPtr<GstDiscoverer>;
-using DiscovererInfoPtr = GObjectPtr<GstDiscovererInfo>;
 
 // A listed file, opened for a library that reads it by name: source names
 // exactly the file that was opened, and stays valid while this lives.
@@ -36,12 +31,7 @@ struct OpenedFile {
   }
 };
 
-bool gstreamer_ready() {
-  static std::once_flag once;
-  static bool ready = false;
-  std::call_once(once, [] { ready = gst_init_check(nullptr, nullptr, nullptr) != FALSE; });
-  return ready;
-}
+std::atomic<MediaDiscoverer> installed_discoverer{nullptr};
 
 struct Media {
   foundation::TimeSpan duration{};
@@ -62,41 +52,20 @@ Media discover(const FileLocation& where, const std::string& path) {
   const OpenedFile file(where, path);
   Media media;
   media.file_size = file.size;
-  if (!gstreamer_ready()) return media;
-  GError* raw = nullptr;
-  DiscovererPtr discoverer(gst_discoverer_new(10 * GST_SECOND, &raw));
-  GErrorPtr error(raw);
-  if (!discoverer) return media;
-  GCharPtr uri(g_filename_to_uri(file.source.c_str(), nullptr, nullptr));
-  if (!uri) return media;
-  raw = nullptr;
-  DiscovererInfoPtr info(gst_discoverer_discover_uri(discoverer.get(), uri.get(), &raw));
-  error.reset(raw);
-  if (!info) return media;
-  const GstClockTime ns = gst_discoverer_info_get_duration(info.get());
-  if (GST_CLOCK_TIME_IS_VALID(ns)) media.duration = foundation::TimeSpan(static_cast<std::int64_t>(ns / 100));
-  GList* audio = gst_discoverer_info_get_audio_streams(info.get());
-  for (GList* l = audio; l; l = l->next) {
-    const guint rate = gst_discoverer_audio_info_get_bitrate(GST_DISCOVERER_AUDIO_INFO(l->data));
-    if (rate) {
-      media.audio_bitrate = rate;
-      break;
-    }
-  }
-  gst_discoverer_stream_info_list_free(audio);
-  GList* video = gst_discoverer_info_get_video_streams(info.get());
-  for (GList* l = video; l; l = l->next) {
-    const guint rate = gst_discoverer_video_info_get_bitrate(GST_DISCOVERER_VIDEO_INFO(l->data));
-    if (rate) {
-      media.video_bitrate = rate;
-      break;
-    }
-  }
-  gst_discoverer_stream_info_list_free(video);
+  MediaStreams found;
+  const MediaDiscoverer discoverer = installed_discoverer.load();
+  if (!discoverer || !discoverer(file.source, found)) return media;
+  media.duration = found.duration;
+  media.audio_bitrate = found.audio_bitrate;
+  media.video_bitrate = found.video_bitrate;
   return media;
 }
 
 }  // namespace
+
+void set_media_discoverer(MediaDiscoverer discoverer) {
+  installed_discoverer.store(discoverer);
+}
 
 storage::ImageProperties probe_image(const FileLocation& where, const std::string& path) {
   const OpenedFile file(where, path);

@@ -9,7 +9,7 @@ namespace platform::gnome {
 
 // Keeps a scroll viewer element and a GTK scrolled window's adjustments in
 // step: the user's scrolling sets the element's offsets and metrics, and an
-// offset the code sets (ChangeView, ScrollIntoView) scrolls the window.
+// offset the code sets (SetVerticalOffset, ScrollIntoView) scrolls the window.
 class PresenterScrollSync {
  public:
   PresenterScrollSync(xaml::ScrollViewer& viewer, GtkScrolledWindow* window);

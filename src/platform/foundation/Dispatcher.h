@@ -1,5 +1,6 @@
 #pragma once
 
+#include <coroutine>
 #include <functional>
 #include <memory>
 
@@ -12,10 +13,21 @@ class IDispatcher {
   virtual ~IDispatcher() = default;
   virtual void post(std::function<void()> work) = 0;
   virtual bool has_thread_access() const = 0;
+  // True while the work running now on the UI thread has had its share of
+  // the loop: a continuation that may wait should then be posted, so that
+  // input and drawing get their turn. A dispatcher without a loop to share
+  // never asks for that.
+  virtual bool should_yield() const { return false; }
 };
 
 // The installed UI dispatcher (see Services). Throws std::logic_error when none
 // is installed.
 IDispatcher& ui_dispatcher();
+
+// Posts the resumption of a coroutine that waits for a completed operation,
+// when the installed UI dispatcher asks the running work to yield; false (and
+// nothing posted) otherwise, or when no dispatcher is installed. A resumption
+// that is dropped unrun destroys the coroutine, which abandons what it holds.
+bool resume_later(std::coroutine_handle<> waiter) noexcept;
 
 }  // namespace platform::foundation

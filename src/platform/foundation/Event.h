@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/ThreadRule.h"
+
 namespace platform::foundation {
 
 struct event_token {
@@ -15,11 +17,17 @@ struct event_token {
 };
 
 // An event's subscriber list. Subscribers are called in the order in which
-// they subscribed. Adding and removing are safe from any thread and take no
-// lock: each builds a new immutable list from the one it read and installs it
-// with one compare-and-exchange, starting again if another thread got there
-// first. Raising calls one snapshot of the list: a subscriber removed while an
-// event is raised may still receive that one call.
+// they subscribed. Adding and removing are safe from any thread: each builds a
+// new immutable list from the one it read and installs it with one
+// compare-and-exchange, starting again if another thread got there first. The
+// list is a std::atomic<std::shared_ptr>, which libstdc++ does not make
+// lock-free: every load and exchange takes a short internal lock, so neither
+// adding, removing nor raising is lock-free. Raising calls one snapshot of the
+// list: a subscriber removed while an event is raised may still receive that
+// one call.
+//
+// An event is raised and dropped on the UI thread, the thread that made it
+// (ThreadRule.h; debug builds check it).
 template <class... Args>
 class Event {
  public:
@@ -28,6 +36,7 @@ class Event {
   Event() = default;
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
+  ~Event() { home_.check("an event dropped"); }
 
   event_token add(Handler handler) {
     const event_token token{next_token_.fetch_add(1, std::memory_order_relaxed)};
@@ -68,6 +77,7 @@ class Event {
   // to the caller, and the subscribers after it are not called.
   template <class... A>
   void operator()(A&&... args) const {
+    home_.check("an event raised");
     auto snapshot = list_.load(std::memory_order_acquire);
     if (!snapshot) return;
     for (const auto& e : *snapshot) e.handler(args...);
@@ -90,6 +100,7 @@ class Event {
   using List = std::vector<Entry>;
   std::atomic<std::shared_ptr<const List>> list_;
   std::atomic<std::int64_t> next_token_{1};
+  detail::HomeThread home_;
 };
 
 }  // namespace platform::foundation

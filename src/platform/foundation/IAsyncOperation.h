@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "platform/foundation/Dispatcher.h"
+#include "platform/foundation/ThreadRule.h"
 
 // Asynchronous operations of the platform and of the system's own code.
 //
@@ -28,6 +29,9 @@
 // torn down at the end of a test, a backend shut down), the operation is
 // abandoned: a coroutine waiting for it is destroyed, not resumed, which
 // releases everything it holds and abandons its own operation in turn.
+//
+// Operations and completers follow the thread rule (ThreadRule.h): debug
+// builds stop when one is completed, abandoned or dropped off the UI thread.
 
 namespace platform::foundation {
 
@@ -50,16 +54,26 @@ using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 template <class T>
 class AsyncState : public std::enable_shared_from_this<AsyncState<T>> {
  public:
+  AsyncState() = default;
+  AsyncState(const AsyncState&) = delete;
+  AsyncState& operator=(const AsyncState&) = delete;
+  // The result (and whatever it holds) goes where the operation was made.
+  ~AsyncState() { home_.check("an asynchronous operation dropped"); }
+
+  void check_thread(const char* what) const { home_.check(what); }
+
   AsyncStatus status() const { return status_; }
   bool done() const { return status_ == AsyncStatus::Completed || status_ == AsyncStatus::Error; }
   bool pending() const { return status_ == AsyncStatus::Started; }
 
   void set_value(Stored<T> v) {
+    home_.check("an asynchronous operation completed");
     if (!pending()) return;
     value_.emplace(std::move(v));
     status_ = AsyncStatus::Completed;
   }
   void set_error(std::exception_ptr e) {
+    home_.check("an asynchronous operation failed");
     if (!pending()) return;
     error_ = std::move(e);
     status_ = AsyncStatus::Error;
@@ -71,11 +85,13 @@ class AsyncState : public std::enable_shared_from_this<AsyncState<T>> {
 
   // Wakes whoever waits, on the calling (UI) thread.
   void notify() {
+    home_.check("an asynchronous operation's waiter woken");
     if (auto h = take_waiter()) h.resume();
     if (auto cb = take_callback()) cb();
   }
 
   void abandon() {
+    home_.check("an asynchronous operation abandoned");
     if (!pending()) return;
     auto keep = this->shared_from_this();
     status_ = AsyncStatus::Abandoned;
@@ -113,6 +129,7 @@ class AsyncState : public std::enable_shared_from_this<AsyncState<T>> {
   std::coroutine_handle<> waiter_;
   std::function<void()> callback_;
   bool awaited_ = false;
+  HomeThread home_;
 };
 
 template <class T>
@@ -137,6 +154,9 @@ struct AsyncPromiseBase {
       h.destroy();  // the frame is gone; only st is used from here on
       auto waiter = st->take_waiter();
       if (auto cb = st->take_callback()) cb();
+      // A long chain of completions (a deep walk unwinding) gives the loop
+      // its turn between two links instead of running in one dispatch.
+      if (waiter && resume_later(waiter)) return std::noop_coroutine();
       return waiter ? waiter : std::noop_coroutine();
     }
     void await_resume() noexcept {}
@@ -241,6 +261,23 @@ class AsyncCompleter {
   AsyncCompleter() = default;
   explicit AsyncCompleter(std::shared_ptr<State> state)
       : producer_(std::make_shared<Producer>(std::move(state))) {}
+  AsyncCompleter(const AsyncCompleter&) = default;
+  AsyncCompleter(AsyncCompleter&&) noexcept = default;
+  AsyncCompleter& operator=(const AsyncCompleter& other) {
+    auto kept = other.producer_;
+    drop();
+    producer_ = std::move(kept);
+    return *this;
+  }
+  AsyncCompleter& operator=(AsyncCompleter&& other) noexcept {
+    if (this == &other) return *this;
+    drop();
+    producer_ = std::move(other.producer_);
+    return *this;
+  }
+  // Any copy, not only the last, is dropped on the UI thread: which copy is
+  // the last is a matter of timing, the rule is not.
+  ~AsyncCompleter() { drop(); }
 
   bool pending() const { return producer_ && producer_->state->pending(); }
 
@@ -271,6 +308,11 @@ class AsyncCompleter {
   }
 
  private:
+  void drop() {
+    if (producer_) producer_->state->check_thread("an AsyncCompleter dropped");
+    producer_.reset();
+  }
+
   struct Producer {
     explicit Producer(std::shared_ptr<State> s) : state(std::move(s)) {}
     ~Producer() {

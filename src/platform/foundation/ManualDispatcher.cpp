@@ -20,6 +20,7 @@ bool ManualDispatcher::has_thread_access() const {
 }
 
 bool ManualDispatcher::run_one() {
+  home_.check("dispatcher work run");
   std::function<void()> work;
   {
     std::lock_guard lock(mutex_);
@@ -45,6 +46,7 @@ std::size_t ManualDispatcher::pending() const {
 }
 
 void ManualDispatcher::clear() {
+  home_.check("dispatcher work dropped");
   // Destroy the work outside the lock: dropping a completion may destroy a
   // waiting coroutine, whose destructors may post again.
   for (;;) {

@@ -7,10 +7,13 @@
 #include <thread>
 
 #include "platform/foundation/Dispatcher.h"
+#include "platform/foundation/ThreadRule.h"
 
 namespace platform::foundation {
 
 // A dispatcher that a test pumps by hand, so it can act between any two waits.
+// The thread that makes it is the UI thread: only that thread runs or drops
+// its work (debug builds check it; see ThreadRule.h).
 class ManualDispatcher final : public IDispatcher {
  public:
   ManualDispatcher();
@@ -32,6 +35,7 @@ class ManualDispatcher final : public IDispatcher {
   mutable std::mutex mutex_;
   std::deque<std::function<void()>> queue_;
   std::thread::id owner_;
+  detail::HomeThread home_;
 };
 
 }  // namespace platform::foundation

@@ -1,5 +1,9 @@
 #include "platform/foundation/Services.h"
 
+#include <coroutine>
+#include <memory>
+#include <utility>
+
 #include "platform/foundation/Dispatcher.h"
 
 namespace platform::foundation {
@@ -53,6 +57,46 @@ ServicesGuard::~ServicesGuard() {
 
 IDispatcher& ui_dispatcher() {
   return Services::get<IDispatcher>();
+}
+
+namespace {
+
+// A coroutine resumption waiting in the dispatcher's queue; dropped unrun, it
+// destroys the coroutine instead.
+class PendingResume {
+ public:
+  explicit PendingResume(std::coroutine_handle<> h) : h_(h) {}
+  PendingResume(const PendingResume&) = delete;
+  PendingResume& operator=(const PendingResume&) = delete;
+  ~PendingResume() {
+    if (h_) h_.destroy();
+  }
+  void resume() {
+    if (auto h = std::exchange(h_, {})) h.resume();
+  }
+  void release() { h_ = {}; }
+
+ private:
+  std::coroutine_handle<> h_;
+};
+
+}  // namespace
+
+bool resume_later(std::coroutine_handle<> waiter) noexcept {
+  try {
+    auto dispatcher = Services::find<IDispatcher>();
+    if (!dispatcher || !dispatcher->should_yield()) return false;
+    auto pending = std::make_shared<PendingResume>(waiter);
+    try {
+      dispatcher->post([pending] { pending->resume(); });
+    } catch (...) {
+      pending->release();  // not queued: the caller resumes it at once
+      return false;
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace platform::foundation

@@ -347,11 +347,6 @@ std::string XmlReader::Name() const {
   return r ? text_of(xmlTextReaderConstName(r)) : std::string();
 }
 
-std::string XmlReader::LocalName() const {
-  auto r = state_->at_node();
-  return r ? text_of(xmlTextReaderConstLocalName(r)) : std::string();
-}
-
 std::string XmlReader::Value() const {
   auto r = state_->at_node();
   return r ? text_of(xmlTextReaderConstValue(r)) : std::string();

@@ -60,7 +60,6 @@ class XmlReader {
   // The qualified name of an element, attribute, processing instruction or
   // entity reference; "#text", "#comment" and so on for the others.
   std::string Name() const;
-  std::string LocalName() const;
   // The text of a text, whitespace, CDATA, comment or processing-instruction
   // node; empty for the others.
   std::string Value() const;

@@ -511,18 +511,6 @@ std::string Culture::ToLower(std::string_view text) const {
   return to_utf8(s);
 }
 
-std::string Culture::ToUpper(std::string_view text) const {
-  if (ascii_without(text, data_->dotted_i ? 'i' : '\x80')) {
-    std::string out(text);
-    for (auto& c : out)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-  }
-  auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  s.toUpper(data_->locale);
-  return to_utf8(s);
-}
-
 std::string Culture::FormatGeneralDateTime(const foundation::DateTime& value) const {
   using namespace std::chrono;
   const auto local = value.utc + value.offset;

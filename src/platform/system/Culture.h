@@ -54,7 +54,6 @@ class Culture {
 
   // The text lower-cased under the culture's rules.
   std::string ToLower(std::string_view text) const;
-  std::string ToUpper(std::string_view text) const;
 
   // The culture's general date-and-time form ("G") of the moment shown in its
   // own offset, then a blank and the offset: en-US "12/21/2026 4:25:32 AM

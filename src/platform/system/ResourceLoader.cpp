@@ -201,8 +201,8 @@ namespace {
 // What decides which loader GetForCurrentView gives, read without building
 // anything: the resource folder's setting, the culture override, the locale
 // variables and the map's name.
-std::string view_inputs(std::string_view map_name) {
-  std::string inputs;
+void view_inputs(std::string_view map_name, std::string& inputs) {
+  inputs.clear();
   const char* env = std::getenv("VORTA_RESOURCE_DIR");
   inputs += env ? env : "";
   inputs += '\n';
@@ -218,7 +218,6 @@ std::string view_inputs(std::string_view map_name) {
   }
   inputs += '\n';
   inputs += map_name;
-  return inputs;
 }
 
 // The last loader given and what it was given for (the texts are looked up
@@ -255,7 +254,9 @@ void ResourceLoader::ClearCache() {
 }
 
 std::shared_ptr<ResourceLoader> ResourceLoader::GetForCurrentView(std::string_view map_name) {
-  std::string inputs = view_inputs(map_name);
+  // Kept between calls, so that reading the inputs allocates nothing.
+  thread_local std::string inputs;
+  view_inputs(map_name, inputs);
   {
     std::lock_guard guard(lock());
     if (last_view().loader && last_view().inputs == inputs) return last_view().loader;
@@ -280,7 +281,7 @@ std::shared_ptr<ResourceLoader> ResourceLoader::GetForCurrentView(std::string_vi
   if (!found->strings) throw PlatformError(found->error, found->message);
   auto loader = std::make_shared<ResourceLoader>(found->language, found->strings);
   std::lock_guard guard(lock());
-  last_view() = LastView{std::move(inputs), loader};
+  last_view() = LastView{inputs, loader};
   return loader;
 }
 

@@ -10,14 +10,6 @@ double ScrollViewer::ScrollableHeight() const {
   return std::max(0.0, extent_height_ - viewport_height_);
 }
 
-bool ScrollViewer::ChangeView(std::optional<double> horizontal, std::optional<double> vertical,
-                              std::optional<float> zoom) {
-  (void)zoom;
-  if (horizontal) SetHorizontalOffset(*horizontal);
-  if (vertical) SetVerticalOffset(*vertical);
-  return true;
-}
-
 void ScrollViewer::SetVerticalOffset(double offset) {
   if (std::isnan(offset)) return;
   offset = std::max(0.0, offset);

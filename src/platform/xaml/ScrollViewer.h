@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "platform/xaml/ContentControl.h"
 
@@ -28,11 +27,6 @@ class ScrollViewer : public ContentControl {
   void HorizontalScrollBarVisibility(ScrollBarVisibility value) {
     SetField(h_bar_, value, "HorizontalScrollBarVisibility");
   }
-
-  // Scrolls to the given offsets (an absent one stays); the zoom is not supported and ignored.
-  // Answers true.
-  bool ChangeView(std::optional<double> horizontal, std::optional<double> vertical,
-                  std::optional<float> zoom);
 
   // ---- the platform's side ----
   // The user (or the presenter, or a test) scrolled: sets the offset, clamped to 0 and, when the

@@ -55,17 +55,6 @@ void XamlTypeInfoProvider::Register(IXamlTypePtr type) {
     r.by_type[type->UnderlyingType()] = type;
 }
 
-void XamlTypeInfoProvider::Unregister(std::string_view full_name) {
-  auto& r = registry();
-  std::lock_guard lock(r.mutex);
-  auto it = r.by_name.find(full_name);
-  if (it == r.by_name.end()) return;
-  auto type = it->second;
-  r.by_name.erase(it);
-  auto t = r.by_type.find(type->UnderlyingType());
-  if (t != r.by_type.end() && t->second == type) r.by_type.erase(t);
-}
-
 IXamlTypePtr XamlTypeInfoProvider::Find(std::string_view full_name) {
   auto& r = registry();
   std::lock_guard lock(r.mutex);

@@ -24,8 +24,6 @@ class XamlTypeInfoProvider {
   IXamlTypePtr GetXamlTypeByName(std::string_view full_name) const;
 
   static void Register(IXamlTypePtr type);
-  // Drops a record (for tests).
-  static void Unregister(std::string_view full_name);
   static IXamlTypePtr Find(std::string_view full_name);
   static IXamlTypePtr Find(std::type_index type);
 };

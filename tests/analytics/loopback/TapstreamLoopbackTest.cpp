@@ -7,11 +7,11 @@
 #include "analytics/FormBody.h"
 #include "backends/fake/FakeWorld.h"
 #include "backends/gnome/SoupTransport.h"
-#include "net/loopback/LoopbackServer.h"
 #include "platform/analytics/Config.h"
 #include "platform/analytics/EventSignature.h"
 #include "platform/analytics/Tapstream.h"
 #include "platform/system/AppSettings.h"
+#include "support/LoopbackServer.h"
 
 using namespace platform;
 using analytics::Config;
@@ -53,8 +53,8 @@ struct TapstreamLoopbackTest : ::testing::Test {
     auto kit = Tapstream::Instance();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (kit->Sending() && std::chrono::steady_clock::now() < deadline)
-      loopback::spin_for(std::chrono::milliseconds(5));
-    loopback::spin_for(std::chrono::milliseconds(50));  // anything further would arrive now
+      loopback::pump_for(std::chrono::milliseconds(5));
+    loopback::pump_for(std::chrono::milliseconds(50));  // anything further would arrive now
     output += ::testing::internal::GetCapturedStdout();
     output += ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(kit->Sending());

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "backends/gnome/SoupTransport.h"
-#include "net/loopback/LoopbackServer.h"
 #include "platform/foundation/PlatformError.h"
 #include "platform/foundation/Services.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/XmlException.h"
 #include "platform/net/XmlReader.h"
+#include "support/LoopbackServer.h"
 
 using namespace platform;
 using foundation::ErrorCode;
@@ -139,7 +139,7 @@ TEST_F(SoupTransportTest, GetStreamCompletesWhenTheHeadersHaveArrived) {
 
   auto reader = net::XmlReader::Create(stream);
   auto first = reader->ReadAsync();
-  loopback::spin_for(std::chrono::milliseconds(100));
+  loopback::pump_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(first.done()) << "the reader waits for the rest of the body";
   server.release();
   ASSERT_TRUE(wait_for(first));
@@ -208,7 +208,7 @@ TEST_F(SoupTransportTest, ReleasingTheTransportCancelsWhatIsUnderWay) {
     net::HttpClient client;
     op = client.GetStreamAsync(server.base() + "/slow");
   }
-  loopback::spin_for(std::chrono::milliseconds(50));
+  loopback::pump_for(std::chrono::milliseconds(50));
   guard.set<net::IHttpTransport>(nullptr);
   transport.reset();
   EXPECT_EQ(failure(op).code(), ErrorCode::Cancelled);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "net/loopback/LoopbackServer.h"
 #include "outreach/loopback/OutreachWorld.h"
 #include "platform/foundation/Services.h"
 #include "platform/storage/IStorageService.h"
 #include "platform/system/IAdvertisingService.h"
+#include "support/LoopbackServer.h"
 
 using namespace platform;
 using outreach_test::OutreachWorld;

@@ -19,6 +19,7 @@
 #include "platform/foundation/UnhandledFailure.h"
 #include "platform/net/IHttpTransport.h"
 #include "platform/system/AppSettings.h"
+#include "support/Pump.h"
 #include "util/Utils.h"
 
 namespace outreach_test {
@@ -78,22 +79,13 @@ class TrackingTransport final : public platform::net::IHttpTransport {
 };
 
 // Turns the GLib main context and the fake UI dispatcher until done() holds
-// (false when the time ran out).
+// (false when the time ran out), or for a while (support/Pump.h).
 inline bool pump_until(platform::fake::FakeWorld& world, const std::function<bool()>& done,
                        std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    bool busy = g_main_context_iteration(nullptr, FALSE);
-    busy = world.run() > 0 || busy;
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    if (!busy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  return test_support::pump_until(done, limit, [&world] { return world.run() > 0; });
 }
-
 inline void pump_for(platform::fake::FakeWorld& world, std::chrono::milliseconds span) {
-  pump_until(
-      world, [] { return false; }, span);
+  test_support::pump_for(span, [&world] { return world.run() > 0; });
 }
 
 // A fake world whose HTTP goes through libsoup, with settings of its own and

@@ -4,10 +4,11 @@
 #include <ostream>
 #include <string>
 
-#include "net/loopback/LoopbackServer.h"
 #include "outreach/loopback/OutreachWorld.h"
 #include "page/MainPage.h"
 #include "page/PageTypes.h"
+#include "support/CaseNames.h"
+#include "support/LoopbackServer.h"
 
 using namespace platform;
 using outreach_test::OutreachWorld;
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string(kHead) + "<!DOCTYPE c><c><e name=\"enable-review\" value=\"1\"/></c>",
                      false},
         DocumentCase{"Empty", "", false}),
-    [](const ::testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
+    test_support::ByName());
 
 TEST(ReviewSwitch, AsksTheConfigurationServerWithTheSlugAndRevision) {
   loopback::SoupTestServer server;

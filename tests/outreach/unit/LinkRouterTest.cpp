@@ -11,6 +11,7 @@
 #include "platform/foundation/Uri.h"
 #include "platform/system/AppSettings.h"
 #include "platform/xaml/WebViewNavigationStartingEventArgs.h"
+#include "support/CaseNames.h"
 #include "util/Utils.h"
 
 using namespace platform;
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouterCase{"MailLink", "", "mailto:someone@example.com", {"mailto:someone@example.com"}},
         RouterCase{"OtherWebLink", "", "https://example.com/page?q=1#x", {"https://example.com/page?q=1#x"}},
         RouterCase{"NoTarget", "", std::nullopt, {}}),
-    [](const ::testing::TestParamInfo<RouterCase>& info) { return std::string(info.param.name); });
+    test_support::ByName());
 
 TEST(LinkRouter, WhileThePromotionPageLoadsNavigationsPassUntouched) {
   Router r;

@@ -1,9 +1,10 @@
 #pragma once
 
-// HTTP servers on 127.0.0.1 for end-to-end tests, on the thread's default
-// GLib main context (libsoup's server), and a raw one on its own thread for
-// replies libsoup's server will not make (a body that breaks off, a body
-// held back after the headers).
+// The HTTP servers on 127.0.0.1 of the end-to-end tests (HTTP client,
+// analytics, outreach, web view): libsoup's server on the thread's default
+// GLib main context, and a raw one on its own thread for replies libsoup's
+// server will not make (a body that breaks off, a body held back after the
+// headers).
 
 #include <arpa/inet.h>
 #include <libsoup/soup.h>
@@ -24,27 +25,13 @@
 #include <vector>
 
 #include "platform/foundation/IAsyncOperation.h"
+#include "support/Pump.h"
 
 namespace loopback {
 
-// Runs the default main context until op has finished (or the time is up).
-template <class T>
-bool wait_for(const platform::foundation::IAsyncOperation<T>& op,
-              std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!op.done() && op.Status() != platform::foundation::AsyncStatus::Abandoned) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
-// Runs the default main context for a while (to let stray requests arrive).
-inline void spin_for(std::chrono::milliseconds span) {
-  auto deadline = std::chrono::steady_clock::now() + span;
-  while (std::chrono::steady_clock::now() < deadline)
-    if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+// Turning the main loop while a server answers (support/Pump.h).
+using test_support::pump_for;
+using test_support::wait_for;
 
 // A port on 127.0.0.1 where nothing listens.
 inline std::uint16_t closed_port() {
@@ -59,7 +46,8 @@ inline std::uint16_t closed_port() {
   return ntohs(addr.sin_port);
 }
 
-// libsoup's server with canned replies by path; it records every request.
+// libsoup's server with canned replies by path (any other path gets the
+// fallback reply, by default a 404 without a body); it records every request.
 class SoupTestServer {
  public:
   struct Request {
@@ -102,8 +90,17 @@ class SoupTestServer {
 
   // "http://127.0.0.1:<port>"
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // "http://127.0.0.1:<port><path>"
+  std::string url(const std::string& path) const { return base() + path; }
   void on(const std::string& path, Reply reply) { replies_[path] = std::move(reply); }
+  void fallback(Reply reply) { fallback_ = std::move(reply); }
   const std::vector<Request>& requests() const { return requests_; }
+  // How many requests asked for path.
+  int count(const std::string& path) const {
+    int n = 0;
+    for (const auto& r : requests_) n += r.path == path ? 1 : 0;
+    return n;
+  }
 
  private:
   static void handle(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer self_ptr) {
@@ -126,18 +123,17 @@ class SoupTestServer {
         &r.headers);
     self->requests_.push_back(std::move(r));
     auto found = self->replies_.find(path);
-    if (found == self->replies_.end()) {
-      soup_server_message_set_status(msg, 404, nullptr);
-      return;
-    }
-    soup_server_message_set_status(msg, found->second.status, nullptr);
-    soup_server_message_set_response(msg, found->second.content_type.c_str(), SOUP_MEMORY_COPY,
-                                     found->second.body.data(), found->second.body.size());
+    const Reply& reply = found == self->replies_.end() ? self->fallback_ : found->second;
+    soup_server_message_set_status(msg, reply.status, nullptr);
+    if (!reply.body.empty())
+      soup_server_message_set_response(msg, reply.content_type.c_str(), SOUP_MEMORY_COPY, reply.body.data(),
+                                       reply.body.size());
   }
 
   SoupServer* server_;
   std::uint16_t port_ = 0;
   std::map<std::string, Reply> replies_;
+  Reply fallback_{404, "", "text/plain"};
   std::vector<Request> requests_;
 };
 
