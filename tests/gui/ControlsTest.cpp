@@ -16,6 +16,7 @@
 #include "platform/xaml/FontWeights.h"
 #include "platform/xaml/ProgressBar.h"
 #include "platform/xaml/Run.h"
+#include "platform/xaml/StackPanel.h"
 #include "platform/xaml/TextBlock.h"
 
 namespace platform::gnome::testing {
@@ -213,6 +214,43 @@ TEST_F(ControlsTest, ProgressBarFillsItsShareInItsColoursAndHeight) {
   pump_for(std::chrono::milliseconds(50));
   for (int x : {1, 4, width / 2})
     EXPECT_EQ(colour_at(w, x, 4), (std::array<int, 3>{0xEF, 0xF1, 0xF4})) << "at " << x;
+}
+
+TEST_F(ControlsTest, BarsThatShareALookKeepTheirOwnColours) {
+  // Two bars in the same colours share their style; a change of one leaves
+  // the other as it is, and a colour shown before comes back.
+  const auto green = xaml::Color::FromArgb(255, 0x20, 0x80, 0x10);
+  const auto red = xaml::Color::FromArgb(255, 0xC0, 0x10, 0x10);
+  auto make_bar = [&] {
+    auto bar = std::make_shared<xaml::ProgressBar>();
+    bar->Height(8);
+    bar->Foreground(std::make_shared<xaml::SolidColorBrush>(green));
+    bar->Value(10);
+    bar->Maximum(10);
+    return bar;
+  };
+  auto first = make_bar();
+  auto second = make_bar();
+  auto panel = std::make_shared<xaml::StackPanel>();
+  panel->Children().Append(first);
+  panel->Children().Append(second);
+  auto node = make_presenter_node(panel);
+  show_in_window(node->widget(), 400, 40);
+  GtkWidget* a = PresenterNode::find(first.get())->widget();
+  GtkWidget* b = PresenterNode::find(second.get())->widget();
+  const std::array<int, 3> g{0x20, 0x80, 0x10};
+  const std::array<int, 3> r{0xC0, 0x10, 0x10};
+  EXPECT_EQ(colour_at(a, 100, 4), g);
+  EXPECT_EQ(colour_at(b, 100, 4), g);
+  first->Foreground(std::make_shared<xaml::SolidColorBrush>(red));
+  pump_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(colour_at(a, 100, 4), r);
+  EXPECT_EQ(colour_at(b, 100, 4), g);
+  second->Foreground(std::make_shared<xaml::SolidColorBrush>(red));
+  first->Foreground(std::make_shared<xaml::SolidColorBrush>(green));
+  pump_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(colour_at(a, 100, 4), g);
+  EXPECT_EQ(colour_at(b, 100, 4), r);
 }
 
 }  // namespace

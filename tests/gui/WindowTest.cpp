@@ -186,6 +186,25 @@ TEST_F(WindowTest, PicturesComeFromTheResourcesAndFromBytes) {
   show_in_window(node->widget(), 100, 100);
   ASSERT_TRUE(pump_until([&] { return gtk_picture_get_paintable(picture) != nullptr; }));
   EXPECT_EQ(gdk_paintable_get_intrinsic_width(gtk_picture_get_paintable(picture)), 48);
+  {
+    // Another image of the same resource at the same size shows the same
+    // decoded picture at once; at another size it is decoded for that size.
+    auto same = std::make_shared<xaml::Image>();
+    same->Source(std::make_shared<xaml::BitmapImage>(foundation::Uri("ms-appx:///Assets/logo-large.svg")));
+    same->Width(48);
+    same->Height(48);
+    auto same_node = make_presenter_node(same);
+    EXPECT_EQ(gtk_picture_get_paintable(GTK_PICTURE(same_node->widget())),
+              gtk_picture_get_paintable(picture));
+    auto larger = std::make_shared<xaml::Image>();
+    larger->Source(std::make_shared<xaml::BitmapImage>(foundation::Uri("ms-appx:///Assets/logo-large.svg")));
+    larger->Width(96);
+    larger->Height(96);
+    auto larger_node = make_presenter_node(larger);
+    auto* larger_picture = GTK_PICTURE(larger_node->widget());
+    ASSERT_TRUE(pump_until([&] { return gtk_picture_get_paintable(larger_picture) != nullptr; }));
+    EXPECT_EQ(gdk_paintable_get_intrinsic_width(gtk_picture_get_paintable(larger_picture)), 96);
+  }
   // A missing picture shows nothing (not the one before).
   image->Source(std::make_shared<xaml::BitmapImage>(foundation::Uri("ms-appx:///Assets/missing.svg")));
   pump_until([&] { return gtk_picture_get_paintable(picture) == nullptr; }, std::chrono::seconds(3));

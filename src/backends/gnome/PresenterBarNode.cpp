@@ -69,7 +69,7 @@ void PresenterBarNode::sync_style() {
         "; }\n";
   // An empty bar shows its track only.
   css += "progressbar.empty > trough > progress { background-color: transparent; }\n";
-  style_.apply_rules(widget(), css, true);
+  style_.apply_shared_rules(widget(), css, true);
 }
 
 }  // namespace platform::gnome

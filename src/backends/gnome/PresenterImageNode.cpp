@@ -41,6 +41,21 @@ int decode_size(double v) {
   return std::isfinite(v) && v > 0 ? static_cast<int>(std::lround(v)) : -1;
 }
 
+// The application's own pictures, decoded once per size: every row of a list
+// shows the same few icons, and a row is built whenever GTK needs one. The
+// resource directory is read-only while the application runs; pictures from
+// anywhere else are read afresh each time.
+constexpr std::size_t kResourceCacheLimit = 64;
+
+std::unordered_map<std::string, GObjectPtr<GdkTexture>>& resource_pictures() {
+  static std::unordered_map<std::string, GObjectPtr<GdkTexture>> map;
+  return map;
+}
+
+std::string resource_key(const std::filesystem::path& path, int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height) + ":" + path.string();
+}
+
 }  // namespace
 
 // One background read of a picture file; it finds its node only while the
@@ -51,6 +66,8 @@ struct PresenterImageNode::Load {
   bool animate;
   int width;
   int height;
+  // Set for an application resource: where its decoded picture is kept.
+  std::string cache_key;
 
   PresenterImageNode* target() const {
     auto n = node.lock();
@@ -106,6 +123,11 @@ struct PresenterImageNode::Load {
     if (!node) return;
     if (!pixbuf) return node->show(nullptr);
     GObjectPtr<GdkTexture> texture(gdk_texture_new_for_pixbuf(pixbuf.get()));
+    if (!load->cache_key.empty()) {
+      auto& cache = resource_pictures();
+      if (cache.size() >= kResourceCacheLimit) cache.clear();
+      cache[load->cache_key] = ref_object(texture.get());
+    }
     node->show(GDK_PAINTABLE(texture.get()));
   }
 };
@@ -200,11 +222,18 @@ void PresenterImageNode::show(GdkPaintable* paintable) {
   gtk_picture_set_paintable(GTK_PICTURE(widget()), paintable);
 }
 
-void PresenterImageNode::load_file(const std::filesystem::path& path, bool animate) {
+void PresenterImageNode::load_file(const std::filesystem::path& path, bool animate, bool resource) {
+  const int width = decode_size(image_.Width());
+  const int height = decode_size(image_.Height());
+  std::string key;
+  if (resource && !animate) {
+    key = resource_key(path, width, height);
+    if (auto found = resource_pictures().find(key); found != resource_pictures().end())
+      return show(GDK_PAINTABLE(found->second.get()));
+  }
   if (!cancellable_) cancellable_.reset(g_cancellable_new());
   GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
-  auto load = std::make_unique<Load>(
-      Load{alive_, generation_, animate, decode_size(image_.Width()), decode_size(image_.Height())});
+  auto load = std::make_unique<Load>(Load{alive_, generation_, animate, width, height, std::move(key)});
   g_file_read_async(file.get(), G_PRIORITY_DEFAULT, cancellable_.get(), Load::opened, load.release());
 }
 
@@ -214,7 +243,7 @@ void PresenterImageNode::sync_picture() {
   if (xaml::AnimationBehavior::IsAnimated(self)) {
     watch(nullptr);
     if (auto uri = xaml::AnimationBehavior::GetSourceUri(self)) {
-      if (auto path = local_path(*uri)) return load_file(*path, true);
+      if (auto path = local_path(*uri)) return load_file(*path, true, false);
     }
     return show(nullptr);
   }
@@ -233,7 +262,7 @@ void PresenterImageNode::sync_picture() {
   if (bitmap->UriSource()) {
     if (auto path = local_path(*bitmap->UriSource())) {
       const bool gif = path->extension() == ".gif";
-      return load_file(*path, gif);
+      return load_file(*path, gif, bitmap->UriSource()->SchemeName() == "ms-appx");
     }
   }
   show(nullptr);

@@ -35,7 +35,8 @@ class PresenterImageNode final : public PresenterNode {
   struct Load;
   void sync_picture();
   void watch(const xaml::BitmapImagePtr& bitmap);
-  void load_file(const std::filesystem::path& path, bool animate);
+  // resource: an application resource, whose decoded picture is shared.
+  void load_file(const std::filesystem::path& path, bool animate, bool resource);
   void show(GdkPaintable* paintable);
   static void on_map(GtkWidget* widget, gpointer self);
   static void on_unmap(GtkWidget* widget, gpointer self);

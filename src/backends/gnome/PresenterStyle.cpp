@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 namespace platform::gnome {
 
@@ -43,6 +44,29 @@ void add_provider(GtkWidget* widget, GtkStyleProvider* provider, bool inner) {
     add_provider(c, provider, true);
 }
 
+void remove_provider(GtkWidget* widget, GtkStyleProvider* provider, bool inner) {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_style_context_remove_provider(gtk_widget_get_style_context(widget), provider);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  if (!inner) return;
+  for (GtkWidget* c = gtk_widget_get_first_child(widget); c; c = gtk_widget_get_next_sibling(c))
+    remove_provider(c, provider, true);
+}
+
+// Providers by their rules, for apply_shared_rules. A provider stays alive
+// while a widget uses it even after the cache lets go of it.
+constexpr std::size_t kSharedLimit = 256;
+
+GObjectPtr<GtkCssProvider> shared_provider(const std::string& rules) {
+  static std::unordered_map<std::string, GObjectPtr<GtkCssProvider>> cache;
+  if (auto found = cache.find(rules); found != cache.end()) return ref_object(found->second.get());
+  if (cache.size() >= kSharedLimit) cache.clear();
+  GObjectPtr<GtkCssProvider> provider(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(provider.get(), rules.c_str(), -1);
+  cache.emplace(rules, ref_object(provider.get()));
+  return provider;
+}
+
 }  // namespace
 
 void PresenterStyle::apply_rules(GtkWidget* widget, const std::string& rules, bool inner) {
@@ -53,6 +77,17 @@ void PresenterStyle::apply_rules(GtkWidget* widget, const std::string& rules, bo
     add_provider(widget, GTK_STYLE_PROVIDER(provider_.get()), inner);
   }
   gtk_css_provider_load_from_data(provider_.get(), rules.c_str(), -1);
+}
+
+void PresenterStyle::apply_shared_rules(GtkWidget* widget, const std::string& rules, bool inner) {
+  if (provider_ && rules == applied_) return;
+  GObjectPtr<GtkCssProvider> next = shared_provider(rules);
+  // The new provider goes on before the old one comes off, so that the
+  // widget never shows the theme's look in between.
+  add_provider(widget, GTK_STYLE_PROVIDER(next.get()), inner);
+  if (provider_) remove_provider(widget, GTK_STYLE_PROVIDER(provider_.get()), inner);
+  provider_ = std::move(next);
+  applied_ = rules;
 }
 
 }  // namespace platform::gnome

@@ -27,6 +27,10 @@ class PresenterStyle {
   // trough and progress), which may be selected by name
   // ("progressbar > trough { ... }").
   void apply_rules(GtkWidget* widget, const std::string& rules, bool inner = false);
+  // As apply_rules, with the rules parsed once for every widget that shows
+  // the same ones (for widgets that change their look often, such as the
+  // bars of a list's rows): the widget switches to a shared provider.
+  void apply_shared_rules(GtkWidget* widget, const std::string& rules, bool inner = false);
 
  private:
   GObjectPtr<GtkCssProvider> provider_;
