@@ -3,7 +3,9 @@
 // insertion at the front and the move to its place in the child list and the
 // shown list, the end-of-folder recomputation of the picked tree and the
 // rescale) on the real page, its view model and its list view, whose
-// viewport holds 30 rows as a window does (ROWS=n to change it).
+// viewport holds 30 rows as a window does (ROWS=n to change it). The UI
+// dispatcher runs after each file and each folder, as the scan's wait for the
+// next file's size lets it, so the list's layout pass runs there.
 //
 //   python3 mktree.py medium /tmp/trees
 //   VORTA_RESOURCE_DIR=resources ./scan_replay /tmp/trees/medium [hidden]
@@ -61,6 +63,7 @@ void load(const std::string& dir, Node& node) {
   closedir(d);
 }
 MainPage* page;
+platform::fake::FakeWorld* world;
 void replay(const Node& node, const vortaItemPtr& item, const std::string& path) {
   item->path(path);
   item->name(node.name);
@@ -82,6 +85,7 @@ void replay(const Node& node, const vortaItemPtr& item, const std::string& path)
       page->sortTopVorta(page->vortas->Items());
       if (bump) page->scrollListViewToTop();
     }
+    world->run();
   }
   for (const auto& dir : node.dirs) {
     auto sub = std::make_shared<vortaItem>();
@@ -90,12 +94,14 @@ void replay(const Node& node, const vortaItemPtr& item, const std::string& path)
     if (item == page->vortaCurrent) bump = page->isListViewScrolledToTop();
     page->addVortaToTop(sub, item->Items());
     if (bump) page->scrollListViewToTop();
+    world->run();
     replay(*dir, sub, path + "/" + dir->name);
     page->sortTopVorta(item->Items());
     if (item == page->vortaCurrent) {
       page->sortTopVorta(page->vortas->Items());
       if (bump) page->scrollListViewToTop();
     }
+    world->run();
   }
   if (page->vortaCustom) page->vortaCustom->updateSize();
   page->resetMax();
@@ -127,7 +133,9 @@ int main(int argc, char** argv) {
   } else {
     load(tree, root);
   }
-  platform::fake::FakeWorld world;
+  platform::fake::FakeWorld fake_world;
+  world = &fake_world;
+  auto& world = fake_world;
   world.services().set<platform::net::IHttpTransport>(std::make_shared<platform::fake::FakeHttpTransport>());
   platform::system::Culture::ScopedOverride culture{"en-US"};
   PageTypes::Register();
@@ -142,6 +150,7 @@ int main(int argc, char** argv) {
   page->vortaCustom = item;
   if (!hidden) page->setCurrentVorta(item);
   replay(root, item, "/t");
+  world.run();
   double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%-28s %s files %7ld folders %6ld size %llu time %8.3f s per-file %8.3f us\n", tree.c_str(),
               hidden ? "hidden" : "shown ", nfiles, nfolders, static_cast<unsigned long long>(item->size()),

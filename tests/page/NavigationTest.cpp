@@ -53,6 +53,8 @@ class NavigationTest : public PageTest {
   void click(const vortaItemPtr& item) {
     std::uint32_t at = 0;
     ASSERT_TRUE(visible()->IndexOf(item, at));
+    // A click lands on a drawn row: the layout pass has built the rows by then.
+    page->vortaView->UpdateLayout();
     page->vortaView->PerformItemClick(at);
   }
 };

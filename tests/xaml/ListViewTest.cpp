@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "TestTypes.h"
+#include "platform/foundation/ManualDispatcher.h"
+#include "platform/foundation/Services.h"
 #include "platform/xaml/CheckBox.h"
 #include "platform/xaml/Grid.h"
 #include "platform/xaml/ListView.h"
@@ -129,9 +131,11 @@ TEST_F(ListViewTest, RealisesOnlyTheViewport) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"-", "b", "c", "-"}));
   EXPECT_EQ(list->RealizedContainers().size(), 2u);
 
+  EXPECT_EQ(built, 2) << "rows that were never read nor laid out were never built";
+
   items->InsertAt(0, Item("z"));  // shifts b out of the window and a into it
   EXPECT_EQ(Rows(), (std::vector<std::string>{"-", "a", "b", "-", "-"}));
-  EXPECT_EQ(built, 5) << "only the item that entered the window got a new row";
+  EXPECT_EQ(built, 3) << "only the item that entered the window got a new row";
 
   list->SetViewport(0, 0);
   EXPECT_TRUE(list->RealizedContainers().empty());
@@ -206,6 +210,58 @@ TEST_F(ListViewTest, AViewportFollowsRandomChangesAsAPassOverAllRowsWould) {
     ASSERT_EQ(list->ContainersCreated(), static_cast<std::uint64_t>(ref.next));
   }
   EXPECT_EQ(built, ref.next);
+}
+
+// With a UI dispatcher, the rows of a run of changes are built by one layout
+// pass after it: an item that comes into the viewport and leaves it again
+// costs no row, and a row pushed out and brought back is the same row.
+TEST_F(ListViewTest, TheLayoutPassBuildsTheRowsOnceTheChangesHaveSettled) {
+  platform::foundation::ServicesGuard services;
+  auto ui = std::make_shared<platform::foundation::ManualDispatcher>();
+  services.set<platform::foundation::IDispatcher>(ui);
+  auto checkBox = [](const ListViewItemPtr& row) {
+    return std::dynamic_pointer_cast<CheckBox>(
+        std::dynamic_pointer_cast<Grid>(row->Content())->Children().GetAt(1));
+  };
+  list->SetViewport(0, 3);
+  for (const char* n : {"a", "b", "c", "d"}) items->Append(Item(n));
+  EXPECT_EQ(built, 0) << "nothing is built inside the page's code";
+  EXPECT_EQ(ui->pending(), 1u) << "one pass for the whole run of changes";
+  ui->run_until_idle();
+  EXPECT_EQ(built, 3);
+  const auto rowC = list->ContainerFromIndex(2);
+  auto c = items->GetAt(2);
+
+  // A new item enters at the top and sinks to the bottom, as a scan's file
+  // does: c is pushed out and comes back.
+  for (int i = 0; i < 20; ++i) {
+    items->InsertAt(0, Item("n" + std::to_string(i)));
+    items->Move(0, items->Size() - 1);
+  }
+  ui->run_until_idle();
+  EXPECT_EQ(built, 3) << "an item that passes through the viewport costs no row";
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"a", "b", "c", "-", "-", "-", "-", "-", "-", "-", "-", "-",
+                                              "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}));
+  EXPECT_EQ(list->ContainerFromIndex(2), rowC) << "c keeps its row";
+  checkBox(rowC)->PerformClick();
+  EXPECT_EQ(std::static_pointer_cast<TestItem>(c)->checkboxchecked(), true)
+      << "the kept row writes to its own item";
+
+  // An item inserted in the viewport is shown as it is once the pass runs.
+  auto late = Item("early");
+  items->InsertAt(1, late);
+  late->nametext("late");
+  ui->run_until_idle();
+  EXPECT_EQ(built, 4);
+  EXPECT_EQ(list->ContainerFromIndex(1)->DataContext(), late);
+  EXPECT_EQ(Rows()[1], "late");
+  EXPECT_EQ(std::static_pointer_cast<TestItem>(c)->Subscribers(), 0u) << "c's row went with the pass";
+
+  // A list that goes before its pass leaves nothing behind.
+  items->InsertAt(0, Item("x"));
+  EXPECT_EQ(ui->pending(), 1u);
+  list.reset();
+  EXPECT_EQ(ui->run_until_idle(), 1u);
 }
 
 TEST_F(ListViewTest, APresenterBuildsAndBindsItsOwnRows) {

@@ -107,10 +107,12 @@ TEST_F(MainPageMarkupTest, ConnectsTheTemplateIdsForEveryNewRow) {
 
   auto list = Get<ListView>(7);
   ASSERT_EQ(list->Items().Size(), 2u);
+  list->UpdateLayout();
   EXPECT_EQ(Counts()[14], 2);
   EXPECT_EQ(Counts()[15], 2);
 
   model->Items->InsertAt(0, std::make_shared<TestItem>());
+  list->UpdateLayout();
   EXPECT_EQ(Counts()[14], 3);
   EXPECT_EQ(Counts()[15], 3);
   for (const auto& [id, target] : page->connections()) EXPECT_TRUE(HasTableType(id, target)) << "id " << id;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/foundation/Dispatcher.h"
+#include "platform/foundation/Services.h"
+
 namespace platform::xaml {
 
 namespace {
@@ -37,12 +40,15 @@ ListView::ListView()
 ListView::~ListView() {
   for (auto& row : rows_)
     if (row) UIElement::OrphanChild(*items_panel_, *row);
+  for (auto& [item, row] : parked_) UIElement::OrphanChild(*items_panel_, *row);
   for (auto& row : presenter_rows_) UIElement::OrphanChild(*items_panel_, *row);
   UIElement::OrphanChild(*this, *scroll_viewer_);
   static_cast<ListViewRowsPanel&>(*items_panel_).Detach();
 }
 
 const std::vector<ListViewItemPtr>& ListView::RealizedContainers() const {
+  // The list is never made const; reading its rows builds the due ones.
+  if (due_ > 0 || !parked_.empty()) const_cast<ListView*>(this)->RealizeDueRows();
   if (visual_rows_dirty_) {
     visual_rows_.assign(rows_.begin(), rows_.end());
     visual_rows_.insert(visual_rows_.end(), presenter_rows_.begin(), presenter_rows_.end());
@@ -74,8 +80,64 @@ ListViewItemPtr ListView::BuildRowFor(std::uint32_t index) {
   return row;
 }
 
+ListViewItemPtr ListView::DueRow() {
+  ++due_;
+  visual_rows_dirty_ = true;
+  ScheduleLayout();
+  return nullptr;
+}
+
+void ListView::ScheduleLayout() {
+  if (layout_posted_) return;
+  auto dispatcher = foundation::Services::find<foundation::IDispatcher>();
+  if (!dispatcher) return;
+  std::weak_ptr<foundation::Object> weak = weak_from_this();
+  if (weak.expired()) return;
+  layout_posted_ = true;
+  dispatcher->post([weak] {
+    auto list = std::static_pointer_cast<ListView>(weak.lock());
+    if (!list) return;
+    list->layout_posted_ = false;
+    list->UpdateLayout();
+  });
+}
+
+void ListView::UpdateLayout() {
+  if (RealizeDueRows()) items_panel_->NotifyPresenter("Children");
+}
+
+bool ListView::RealizeDueRows() {
+  const bool built = due_ > 0;
+  for (std::size_t place = 0; place < rows_.size() && due_ > 0; ++place) RowAt(place);
+  ReleaseParked();
+  return built;
+}
+
+const ListViewItemPtr& ListView::RowAt(std::size_t place) {
+  auto& row = rows_[place];
+  if (!row) {
+    const std::uint32_t index = viewport_first_ + static_cast<std::uint32_t>(place);
+    auto item = Items().GetAt(index);
+    auto kept = parked_.find(item.get());
+    if (kept != parked_.end()) {
+      row = std::move(kept->second);
+      parked_.erase(kept);
+      visual_rows_dirty_ = true;
+    } else {
+      row = BuildRowFor(index);
+    }
+    --due_;
+  }
+  return row;
+}
+
 void ListView::ReleaseRow(ListViewItemPtr& row) {
-  if (!row) return;
+  if (!row) {
+    // A due row goes before it was built.
+    --due_;
+    visual_rows_dirty_ = true;
+    return;
+  }
   UIElement::OrphanChild(*items_panel_, *row);
   row->DetachBindings();
   row.reset();
@@ -83,23 +145,44 @@ void ListView::ReleaseRow(ListViewItemPtr& row) {
 }
 
 void ListView::ReleaseFront() {
-  ReleaseRow(rows_.front());
+  Park(rows_.front());
   rows_.pop_front();
 }
 
 void ListView::ReleaseBack() {
-  ReleaseRow(rows_.back());
+  Park(rows_.back());
   rows_.pop_back();
 }
 
+void ListView::Park(ListViewItemPtr& row) {
+  if (!row) {
+    ReleaseRow(row);
+    return;
+  }
+  const auto* item = row->DataContext().get();
+  parked_.emplace(item, std::move(row));
+  visual_rows_dirty_ = true;
+  ScheduleLayout();
+}
+
+void ListView::ReleaseParked() {
+  auto parked = std::move(parked_);
+  parked_.clear();
+  for (auto& [item, row] : parked) ReleaseRow(row);
+}
+
 void ListView::ResetRows() {
-  while (!rows_.empty()) ReleaseBack();
+  while (!rows_.empty()) {
+    ReleaseRow(rows_.back());
+    rows_.pop_back();
+  }
+  ReleaseParked();
   visual_rows_dirty_ = true;
   items_panel_->NotifyPresenter("Children");
   known_size_ = Items().Size();
   bool changed = false;
   for (std::uint32_t i = viewport_first_; i < known_size_ && InViewport(i); ++i) {
-    rows_.push_back(BuildRowFor(i));
+    rows_.push_back(DueRow());
     changed = true;
   }
   if (changed) items_panel_->NotifyPresenter("Children");
@@ -118,14 +201,14 @@ void ListView::RowsInserted(std::uint32_t index) {
   if (index <= first) {
     // The item now at the first position is new to the viewport.
     if (first < known_size_) {
-      rows_.push_front(BuildRowFor(first));
+      rows_.push_front(DueRow());
     } else {
       changed = false;
     }
   } else if (index < end) {
-    rows_.insert(rows_.begin() + (index - first), BuildRowFor(index));
+    rows_.insert(rows_.begin() + (index - first), DueRow());
   } else if (index == end && rows_.size() < viewport_count_) {
-    rows_.push_back(BuildRowFor(index));
+    rows_.push_back(DueRow());
   } else {
     changed = false;
   }
@@ -146,7 +229,7 @@ void ListView::RowsRemoved(std::uint32_t index) {
     rows_.erase(rows_.begin() + (index - first));
   }
   // The item after the viewport's last row moves up into it.
-  if (end - 1 < known_size_) rows_.push_back(BuildRowFor(end - 1));
+  if (end - 1 < known_size_) rows_.push_back(DueRow());
   items_panel_->NotifyPresenter("Children");
 }
 
@@ -166,25 +249,25 @@ void ListView::RowsMoved(std::uint32_t from, std::uint32_t to) {
     ListViewItemPtr moving = std::move(rows_[from - first]);
     rows_.erase(rows_.begin() + (from - first));
     if (to > from) {
-      rows_.push_back(BuildRowFor(end - 1));
-      ReleaseRow(moving);
+      rows_.push_back(DueRow());
+      Park(moving);
     } else {
-      ReleaseRow(moving);
-      rows_.push_front(BuildRowFor(first));
+      Park(moving);
+      rows_.push_front(DueRow());
     }
   } else if (in(to)) {
     if (from < first) {
       ReleaseFront();
-      rows_.insert(rows_.begin() + (to - first), BuildRowFor(to));
+      rows_.insert(rows_.begin() + (to - first), DueRow());
     } else {
-      rows_.insert(rows_.begin() + (to - first), BuildRowFor(to));
+      rows_.insert(rows_.begin() + (to - first), DueRow());
       ReleaseBack();
     }
   } else if (!rows_.empty() && from < first && to >= end) {
     ReleaseFront();
-    rows_.push_back(BuildRowFor(end - 1));
+    rows_.push_back(DueRow());
   } else if (!rows_.empty() && from >= end && to < first) {
-    rows_.push_front(BuildRowFor(first));
+    rows_.push_front(DueRow());
     ReleaseBack();
   } else {
     changed = false;
@@ -212,7 +295,10 @@ void ListView::OnItemsChanged(const foundation::VectorChangedEventArgs& e) {
       return;
     case CollectionChange::ItemChanged:
       if (e.Index >= known_size_) break;
-      if (auto row = ContainerFromIndex(e.Index)) row->DataContext(Items().GetAt(e.Index));
+      // A due row takes its item when it is built.
+      if (e.Index >= viewport_first_ && e.Index < WindowEnd()) {
+        if (const auto& row = rows_[e.Index - viewport_first_]) row->DataContext(Items().GetAt(e.Index));
+      }
       return;
   }
   // A change that does not fit what the list knows: build the rows again.
@@ -247,7 +333,7 @@ void ListView::SetViewport(std::uint32_t first, std::uint32_t count) {
       ReleaseRow(old[i - old_first]);
       changed = true;
     } else if (is) {
-      rows_.push_back(BuildRowFor(i));
+      rows_.push_back(DueRow());
       changed = true;
     }
   }
@@ -257,7 +343,8 @@ void ListView::SetViewport(std::uint32_t first, std::uint32_t count) {
 
 ListViewItemPtr ListView::ContainerFromIndex(std::uint32_t index) const {
   if (index < viewport_first_ || index >= WindowEnd()) return nullptr;
-  return rows_[index - viewport_first_];
+  // The list is never made const; reading a due row builds it.
+  return const_cast<ListView*>(this)->RowAt(index - viewport_first_);
 }
 
 ListViewItemPtr ListView::ContainerFromItem(const foundation::ObjectPtr& item) const {

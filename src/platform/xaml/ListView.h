@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/Event.h"
@@ -25,10 +26,19 @@ namespace platform::xaml {
 //
 // Realisation. The list keeps a row for each item in its viewport, a window of item positions
 // (SetViewport; by default every item). It follows its items source change by change: an inserted
-// item in the viewport gets a new row, a removed one loses its row, a moved item keeps its row, a
-// replaced item's row takes the new item, and a reset drops every row and builds them again. Each new
-// row is built from the item template (which calls the page's Connect for the template's connection
-// ids) and then given its item as data context.
+// item in the viewport gets a place for a new row, a removed one loses its row, a moved item keeps its
+// row, a replaced item's row takes the new item, and a reset drops every row.
+//
+// New rows are built once the changes have settled, as a layout pass does: a change that leaves a
+// place without a row posts one pass to the UI dispatcher, which builds the missing rows of the
+// viewport from the item template (which calls the page's Connect for the template's connection ids)
+// and gives each its item as data context, the item as it is by then. So an item that comes into the
+// viewport and leaves it again within the same run of the page's code costs no row. A row whose item
+// is pushed or moved out of the viewport is kept aside until the pass: if its item comes back into the
+// viewport by then, it takes its place again (still bound to that item), otherwise the pass drops it.
+// Reading a row
+// before the pass (ContainerFromIndex, ContainerFromItem, RealizedContainers, the items panel's
+// children) builds the rows asked for there and then; without a UI dispatcher rows are only built so.
 //
 // A presenter that builds rows itself sets the viewport to 0 rows and uses CreateContainer,
 // PrepareContainer, ClearContainer and ReleaseContainer for its own rows.
@@ -72,13 +82,16 @@ class ListView : public ItemsControl {
   void SetViewport(std::uint32_t first, std::uint32_t count);
   std::uint32_t ViewportFirst() const { return viewport_first_; }
   std::uint32_t ViewportCount() const { return viewport_count_; }
-  // The row of the item at index, when realised.
+  // The row of the item at index, when the item is in the viewport (built now if it is still due).
   ListViewItemPtr ContainerFromIndex(std::uint32_t index) const;
   ListViewItemPtr ContainerFromItem(const foundation::ObjectPtr& item) const;
   // The number of rows built so far (by the viewport and by CreateContainer), for tests.
   std::uint64_t ContainersCreated() const { return containers_created_; }
-  // The realised rows in item order, then the presenter's rows (the items panel's visual children).
+  // The realised rows in item order, then the presenter's rows (the items panel's visual children);
+  // the rows still due are built first.
   const std::vector<ListViewItemPtr>& RealizedContainers() const;
+  // Builds the rows still due now, as the posted layout pass would.
+  void UpdateLayout();
 
   // ---- the presenter's rows ----
   // A new row built from the item template (the template's connection ids are connected), with no
@@ -108,10 +121,21 @@ class ListView : public ItemsControl {
   ListViewItemPtr BuildRow();
   // The row for the item at index, built and given its item.
   ListViewItemPtr BuildRowFor(std::uint32_t index);
+  // Leaves a place without a row for the item at index (its row is due) and
+  // asks for a layout pass.
+  ListViewItemPtr DueRow();
+  void ScheduleLayout();
+  // Builds the due rows; answers whether it built any.
+  bool RealizeDueRows();
+  // The row at a place of rows_, built now if it is due.
+  const ListViewItemPtr& RowAt(std::size_t place);
   void ResetRows();
   void ReleaseRow(ListViewItemPtr& row);
   void ReleaseFront();
   void ReleaseBack();
+  // Keeps the row of an item that left the viewport aside until the pass.
+  void Park(ListViewItemPtr& row);
+  void ReleaseParked();
   void RowsInserted(std::uint32_t index);
   void RowsRemoved(std::uint32_t index);
   void RowsMoved(std::uint32_t from, std::uint32_t to);
@@ -127,8 +151,14 @@ class ListView : public ItemsControl {
   std::optional<std::pair<std::uint32_t, ScrollIntoViewAlignment>> last_scroll_into_view_;
   // The rows of the items at positions viewport_first_ on, one per item of
   // the viewport that the list holds: only the viewport has rows, so a
-  // change costs the rows it touches, never a pass over every item.
+  // change costs the rows it touches, never a pass over every item. A null
+  // entry is a row that is due (built by the layout pass or when read).
   std::deque<ListViewItemPtr> rows_;
+  // How many entries of rows_ are due, and whether a layout pass is posted.
+  std::size_t due_ = 0;
+  bool layout_posted_ = false;
+  // The rows set aside since the last pass, by their item.
+  std::unordered_multimap<const foundation::Object*, ListViewItemPtr> parked_;
   // How many items the list knows of (its items source's size, change by
   // change).
   std::uint32_t known_size_ = 0;
