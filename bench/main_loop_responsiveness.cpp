@@ -171,10 +171,8 @@ int main(int argc, char** argv) {
   {
     platform::foundation::ServicesGuard services;
     platform::gnome::GnomeBackendOptions options;
-    options.locations.pictures = (scratch / "Pictures").string();
-    options.locations.music = (scratch / "Music").string();
-    options.locations.videos = (scratch / "Videos").string();
-    options.locations.local_folder = (scratch / "data").string();
+    options.locations =
+        platform::gnome::StorageLocations::under(scratch.string(), (scratch / "data").string());
     auto backend = platform::gnome::install_gnome_backend(services, options);
     auto host = platform::gnome::PresenterDesktop::install(services, backend);
     services.set<platform::storage::IFolderPickerService>(std::make_shared<platform::fake::FixedFolderPicker>(

@@ -127,10 +127,7 @@ void count(const vortaItemPtr& folder, Totals& t) {
 int run(const fs::path& tree, const fs::path& scratch) {
   platform::foundation::ServicesGuard services;
   platform::gnome::GnomeBackendOptions options;
-  options.locations.pictures = (scratch / "Pictures").string();
-  options.locations.music = (scratch / "Music").string();
-  options.locations.videos = (scratch / "Videos").string();
-  options.locations.local_folder = (scratch / "data").string();
+  options.locations = platform::gnome::StorageLocations::under(scratch.string(), (scratch / "data").string());
   auto backend = platform::gnome::install_gnome_backend(services, options);
   services.set<platform::net::IHttpTransport>(std::make_shared<NoNetwork>());
   services.set<platform::storage::IFolderPickerService>(std::make_shared<platform::fake::FixedFolderPicker>(

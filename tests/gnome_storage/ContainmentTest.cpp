@@ -34,12 +34,6 @@ using platform::storage::StorageFolderPtr;
 
 namespace {
 
-QueryOptions scan_options() {
-  QueryOptions options(CommonFileQuery::DefaultQuery, {"*"});
-  options.SetPropertyPrefetch(platform::storage::PropertyPrefetchOptions::BasicProperties, {"System.Size"});
-  return options;
-}
-
 // What a walk that goes on past failures (as the scan does) saw.
 struct Seen {
   std::vector<std::string> files;

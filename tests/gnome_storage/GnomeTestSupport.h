@@ -10,6 +10,7 @@
 
 #include "backends/gnome/GnomeBackend.h"
 #include "platform/foundation/Services.h"
+#include "platform/storage/QueryOptions.h"
 #include "support/Outcome.h"
 
 // The test binary runs under a temporary HOME (with XDG_DATA_HOME,
@@ -63,5 +64,13 @@ struct BackendFixture : ::testing::Test {
  private:
   std::optional<platform::foundation::ServicesGuard> services_;
 };
+
+// The file query the page's scan makes: every file, sizes prefetched.
+inline platform::storage::QueryOptions scan_options() {
+  platform::storage::QueryOptions options(platform::storage::CommonFileQuery::DefaultQuery, {"*"});
+  options.IndexerOption_(platform::storage::IndexerOption::UseIndexerWhenAvailable);
+  options.SetPropertyPrefetch(platform::storage::PropertyPrefetchOptions::BasicProperties, {"System.Size"});
+  return options;
+}
 
 }  // namespace gnome_test

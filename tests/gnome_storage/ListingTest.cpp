@@ -24,13 +24,6 @@ using platform::storage::StorageFolderPtr;
 
 namespace {
 
-QueryOptions scan_options() {
-  QueryOptions options(CommonFileQuery::DefaultQuery, {"*"});
-  options.IndexerOption_(platform::storage::IndexerOption::UseIndexerWhenAvailable);
-  options.SetPropertyPrefetch(platform::storage::PropertyPrefetchOptions::BasicProperties, {"System.Size"});
-  return options;
-}
-
 struct Totals {
   std::uint64_t bytes = 0;
   std::uint64_t files = 0;

@@ -50,10 +50,7 @@ void AppHarness::run_application(const std::string& promotion_base, const fs::pa
                                  const fs::path& picked) {
   GnomeBackendOptions options;
   options.dispatcher = dispatcher_;
-  options.locations.pictures = (root / "Pictures").string();
-  options.locations.music = (root / "Music").string();
-  options.locations.videos = (root / "Videos").string();
-  options.locations.local_folder = data_folder.string();
+  options.locations = StorageLocations::under(root.string(), data_folder.string());
   auto backend = install_gnome_backend(services_, options);
   launcher = std::make_shared<RecordingLauncher>();
   services_.set<system::ILauncherService>(launcher);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "backends/gnome/AtomicFile.h"
 #include "backends/gnome/FileSystemCalls.h"
@@ -23,6 +24,15 @@ std::string user_dir(GUserDirectory which, const char* fallback) {
 }
 
 }  // namespace
+
+StorageLocations StorageLocations::under(const std::string& root, std::string local_folder) {
+  StorageLocations l;
+  l.local_folder = std::move(local_folder);
+  l.pictures = root + "/Pictures";
+  l.music = root + "/Music";
+  l.videos = root + "/Videos";
+  return l;
+}
 
 StorageLocations StorageLocations::resolve(StorageLocations given) {
   if (given.local_folder.empty()) given.local_folder = join_path(g_get_user_data_dir(), "vorta-scanner");

@@ -13,6 +13,10 @@ struct StorageLocations {
   // music and videos, else ~/Pictures, ~/Music, ~/Videos).
   std::string pictures, music, videos;
 
+  // Pictures, Music and Videos under one folder, and the given data folder
+  // (benchmarks and whole-application tests on a scratch home).
+  static StorageLocations under(const std::string& root, std::string local_folder);
+
   // Fills the empty fields from the environment.
   static StorageLocations resolve(StorageLocations given = {});
 
