@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/foundation/ThreadRule.h"
+#include "platform/foundation/TurnEnd.h"
 #include "platform/foundation/UnhandledFailure.h"
 
 #if defined(__SANITIZE_THREAD__)
@@ -65,6 +66,9 @@ struct GlibDispatcher::Queue {
       Queue* queue;
       ~SliceOver() { queue->slice_end.reset(); }
     } slice_over{self};
+    // The slice is one turn: what waits for its end runs before the loop
+    // goes on to input and drawing.
+    foundation::TurnScope turn;
     for (;;) {
       std::function<void()> next;
       {
@@ -135,6 +139,15 @@ void GlibDispatcher::post(std::function<void()> work) {
   g_source_attach(source, queue_->context);
   // The queue keeps one reference so the destructor can destroy it.
   queue_->source = source;
+}
+
+void GlibDispatcher::request_turn() {
+  {
+    std::lock_guard lock(queue_->mutex);
+    // Queued work ends a turn when it runs.
+    if (queue_->source || queue_->closed) return;
+  }
+  post([] {});
 }
 
 bool GlibDispatcher::has_thread_access() const {

@@ -32,6 +32,7 @@ class GlibDispatcher final : public foundation::IDispatcher {
   // True on the UI thread once the dispatch running now has used up its
   // slice.
   bool should_yield() const override;
+  void request_turn() override;
 
   GMainContext* context() const;
   // Work posted and not yet run.

@@ -18,6 +18,10 @@ class IDispatcher {
   // input and drawing get their turn. A dispatcher without a loop to share
   // never asks for that.
   virtual bool should_yield() const { return false; }
+  // Asks for a turn soon: work was left for the end of a turn (TurnEnd.h)
+  // while the UI thread ran none of this dispatcher's work. A dispatcher
+  // pumped by hand ends a turn at its next step and needs nothing.
+  virtual void request_turn() {}
 };
 
 // The installed UI dispatcher (see Services). Throws std::logic_error when none

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/foundation/TurnEnd.h"
+
 namespace platform::foundation {
 
 ManualDispatcher::ManualDispatcher() : owner_(std::this_thread::get_id()) {}
@@ -28,6 +30,7 @@ bool ManualDispatcher::run_one() {
     work = std::move(queue_.front());
     queue_.pop_front();
   }
+  TurnScope turn;
   work();
   return true;
 }

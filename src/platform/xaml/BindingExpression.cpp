@@ -1,8 +1,11 @@
 #include "platform/xaml/BindingExpression.h"
 
 #include <exception>
+#include <utility>
 
 #include "platform/foundation/PropertyChanged.h"
+#include "platform/foundation/TurnEnd.h"
+#include "platform/xaml/BindingSourceHub.h"
 #include "platform/xaml/DependencyObject.h"
 #include "platform/xaml/ValueConversionError.h"
 #include "platform/xaml/XamlTypeInfoProvider.h"
@@ -26,6 +29,12 @@ std::vector<std::string> split_path(const std::string& path) {
   return parts;
 }
 
+// The one-way bindings that heard a change this turn, in the order they heard it.
+std::vector<std::weak_ptr<BindingExpression>>& pending_bindings() {
+  thread_local std::vector<std::weak_ptr<BindingExpression>> pending;
+  return pending;
+}
+
 IXamlMemberPtr member_of(const foundation::Object& object, const std::string& name) {
   auto type = XamlTypeInfoProvider::Find(object.GetRuntimeClassName());
   if (!type) type = XamlTypeInfoProvider::Find(std::type_index(typeid(object)));
@@ -46,7 +55,7 @@ BindingExpression::BindingExpression(DependencyObject& target, std::string prope
       path_(split_path(binding_.Path())) {}
 
 BindingExpression::~BindingExpression() {
-  Detach();
+  Unfollow();
 }
 
 namespace {
@@ -97,7 +106,7 @@ void BindingExpression::Refresh(bool force) {
   const bool same = refreshed_ && has_source_ == static_cast<bool>(source) && source_.lock() == source;
   if (same && !force) return;
   refreshed_ = true;
-  Detach();
+  Unfollow();
   Attach(source);
   UpdateTarget();
 }
@@ -108,28 +117,31 @@ void BindingExpression::Attach(const foundation::ObjectPtr& source) {
   first_member_found_ = false;
   has_source_ = static_cast<bool>(source);
   if (!source || binding_.Mode() == BindingMode::OneTime) return;
-  auto* notifier = dynamic_cast<foundation::INotifyPropertyChanged*>(source.get());
-  if (!notifier) return;
-  std::weak_ptr<BindingExpression> weak = weak_from_this();
-  // A source raises many names and each binding follows one: the name is
-  // looked at before the binding is reached.
-  std::string followed = path_.empty() ? std::string() : path_.front();
-  const bool follows_one = !path_.empty();
-  token_ = notifier->PropertyChanged([weak, followed = std::move(followed), follows_one](
-                                         foundation::Object*, const foundation::PropertyChangedEventArgs& e) {
-    const std::string& name = e.PropertyName();
-    if (!name.empty() && (!follows_one || name != followed)) return;
-    if (auto self = weak.lock()) self->OnSourceChanged(name);
-  });
+  hub_ = BindingSourceHub::For(source);
+  if (hub_) hub_->Add(shared_from_this(), path_.empty() ? std::string() : path_.front());
+}
+
+void BindingExpression::UpdatePendingTargets() {
+  auto& pending = pending_bindings();
+  while (!pending.empty()) {
+    auto due = std::exchange(pending, {});
+    for (auto& weak : due) {
+      if (auto binding = weak.lock(); binding && binding->pending_) binding->UpdateTarget();
+    }
+  }
 }
 
 void BindingExpression::Detach() {
-  if (token_) {
-    if (auto source = source_.lock()) {
-      if (auto* notifier = dynamic_cast<foundation::INotifyPropertyChanged*>(source.get()))
-        notifier->PropertyChanged(token_);
-    }
-    token_ = {};
+  // A row let go of keeps the values it had when the UI thread was last free.
+  if (pending_ && has_source_) UpdateTarget();
+  Unfollow();
+}
+
+void BindingExpression::Unfollow() {
+  pending_ = false;
+  if (hub_) {
+    hub_->Remove(this);
+    hub_.reset();
   }
   source_.reset();
   has_source_ = false;
@@ -138,11 +150,21 @@ void BindingExpression::Detach() {
 }
 
 void BindingExpression::OnSourceChanged(const std::string& name) {
-  if (updating_) return;
-  if (name.empty() || (!path_.empty() && path_.front() == name)) UpdateTarget();
+  if (updating_ || !hub_) return;
+  if (!name.empty() && (path_.empty() || path_.front() != name)) return;
+  if (binding_.Mode() == BindingMode::TwoWay) {
+    UpdateTarget();
+    return;
+  }
+  if (pending_) return;
+  pending_ = true;
+  auto& pending = pending_bindings();
+  if (pending.empty()) foundation::at_turn_end(&BindingExpression::UpdatePendingTargets);
+  pending.push_back(weak_from_this());
 }
 
 void BindingExpression::UpdateTarget() {
+  pending_ = false;
   foundation::ObjectPtr value = has_source_ ? ReadSource(source_.lock()) : nullptr;
   updating_ = true;
   struct Reset {

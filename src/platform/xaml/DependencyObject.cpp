@@ -11,7 +11,7 @@ namespace platform::xaml {
 DependencyObject::DependencyObject() = default;
 
 DependencyObject::~DependencyObject() {
-  for (auto& b : bindings_) b->Detach();
+  for (auto& b : bindings_) b->Unfollow();
 }
 
 foundation::ObjectPtr DependencyObject::GetAttachedValue(std::string_view name) const {
@@ -71,9 +71,12 @@ foundation::ObjectPtr DependencyObject::EffectiveDataContext() const {
 }
 
 void DependencyObject::NotifyChanged(std::string_view property) {
-  if (!bindings_.empty()) {
+  const auto writes_back = [&](const std::shared_ptr<BindingExpression>& b) {
+    return b->Mode() == BindingMode::TwoWay && b->Property() == property;
+  };
+  if (std::any_of(bindings_.begin(), bindings_.end(), writes_back)) {
     for (auto b : std::vector<std::shared_ptr<BindingExpression>>(bindings_))
-      if (b->Mode() == BindingMode::TwoWay && b->Property() == property) b->UpdateSource();
+      if (writes_back(b)) b->UpdateSource();
   }
   if (hook_) hook_(*this, property);
   OnPropertyChanged(property);
