@@ -8,6 +8,7 @@
 #include "TestTypes.h"
 #include "platform/foundation/ManualDispatcher.h"
 #include "platform/foundation/Services.h"
+#include "platform/foundation/TurnEnd.h"
 #include "platform/xaml/CheckBox.h"
 #include "platform/xaml/Grid.h"
 #include "platform/xaml/ListView.h"
@@ -117,6 +118,7 @@ TEST_F(ListViewTest, RowsFollowTheirItemsAndWriteBackTheirMarks) {
   auto grid = std::dynamic_pointer_cast<Grid>(row->Content());
   auto box = std::dynamic_pointer_cast<CheckBox>(grid->Children().GetAt(1));
   a->nametext("renamed");
+  platform::foundation::end_turn();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"renamed"}));
   box->PerformClick();
   EXPECT_EQ(a->checkboxchecked(), true);

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Dispatcher.h"
 #include "platform/foundation/Services.h"
+#include "platform/foundation/TurnEnd.h"
 
 namespace platform::xaml {
 
@@ -395,6 +396,7 @@ bool ListView::PerformItemClick(std::uint32_t index) {
   auto item = Items().GetAt(index);
   if (!item_click_enabled_ || !IsEnabled()) return false;
   foundation::ObjectPtr self = weak_from_this().lock();
+  foundation::TurnScope turn;  // as a button's click
   item_click_(self, ItemClickEventArgs(item));
   return true;
 }
