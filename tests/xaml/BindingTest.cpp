@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,27 @@ TEST_F(BindingTest, OneWayTargetsWaitForTheTurnsEndAndTwoWayOnesDoNot) {
   item->nametext("e");
   platform::foundation::end_turn();
   EXPECT_EQ(text->Text(), "d");
+}
+
+// A name heard by its address is still told by its text: one buffer may carry several names.
+TEST_F(BindingTest, ANameHeardByAddressIsCheckedByItsText) {
+  auto item = std::make_shared<TestItem>();
+  item->nametext("a");
+  auto text = std::make_shared<TextBlock>();
+  text->SetBinding("Text", Binding("nametext"));
+  text->DataContext(item);
+  char name[16] = "fontweight";
+  item->raise_at(name);
+  platform::foundation::end_turn();
+  const int reads = item->name_reads;
+  std::snprintf(name, sizeof name, "%s", "nametext");
+  item->raise_at(name);
+  platform::foundation::end_turn();
+  EXPECT_EQ(item->name_reads, reads + 1);
+  std::snprintf(name, sizeof name, "%s", "detailssize");
+  item->raise_at(name);
+  platform::foundation::end_turn();
+  EXPECT_EQ(item->name_reads, reads + 1);
 }
 
 TEST_F(BindingTest, DataContextIsInheritedAndFollowsTheTree) {
