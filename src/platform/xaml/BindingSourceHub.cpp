@@ -1,6 +1,8 @@
 #include "platform/xaml/BindingSourceHub.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/xaml/BindingExpression.h"
 
@@ -22,7 +24,7 @@ std::shared_ptr<BindingSourceHub> BindingSourceHub::For(const foundation::Object
   auto* notifier = dynamic_cast<foundation::INotifyPropertyChanged*>(source.get());
   if (!notifier) return nullptr;
   auto& slot = hubs()[source.get()];
-  if (auto hub = slot.lock(); hub && hub->source_.lock() == source) return hub;
+  if (auto hub = slot.lock(); hub && hub->token_ && hub->source_.lock() == source) return hub;
   auto hub = std::make_shared<BindingSourceHub>(source, *notifier);
   hub->Subscribe();
   slot = hub;
@@ -34,21 +36,23 @@ BindingSourceHub::BindingSourceHub(const foundation::ObjectPtr& source,
     : source_key_(source.get()), source_(source), notifier_(notifier) {}
 
 BindingSourceHub::~BindingSourceHub() {
-  if (token_) {
-    // The source may be going away with its last holder: only a live one is told.
-    if (source_.lock()) notifier_.PropertyChanged(token_);
-  }
+  Unsubscribe();
+  Forget();
+}
+
+void BindingSourceHub::Forget() {
   auto& live = hubs();
   auto it = live.find(source_key_);
-  if (it != live.end() && it->second.expired()) live.erase(it);
+  if (it == live.end()) return;
+  auto listed = it->second.lock();
+  if (!listed || listed.get() == this) live.erase(it);
 }
 
 void BindingSourceHub::Subscribe() {
-  std::weak_ptr<BindingSourceHub> weak = weak_from_this();
-  token_ =
-      notifier_.PropertyChanged([weak](foundation::Object*, const foundation::PropertyChangedEventArgs& e) {
-        auto hub = weak.lock();
-        if (!hub) return;
+  // The subscription holds the hub: a change being raised to it while its last binding leaves still
+  // finds it. The last binding's leaving ends the subscription (Remove).
+  token_ = notifier_.PropertyChanged(
+      [hub = shared_from_this()](foundation::Object*, const foundation::PropertyChangedEventArgs& e) {
         if (e.PropertyName().empty()) {
           hub->RaiseAll();
           return;
@@ -63,9 +67,17 @@ void BindingSourceHub::Add(const std::shared_ptr<BindingExpression>& binding, co
   if (group == groups_.end()) {
     groups_.push_back({name, {}});
     group = groups_.end() - 1;
-    seen_.clear();  // names seen as unfollowed may be followed now
+    seen_.fill({});  // names seen as unfollowed may be followed now
   }
   group->followers.push_back({next_order_++, binding.get()});
+  ++followers_;
+}
+
+void BindingSourceHub::Unsubscribe() {
+  if (!token_) return;
+  const auto token = std::exchange(token_, {});
+  // A source that went away took its subscriptions with it.
+  if (source_.lock()) notifier_.PropertyChanged(token);
 }
 
 void BindingSourceHub::Remove(const BindingExpression* binding) {
@@ -74,6 +86,10 @@ void BindingSourceHub::Remove(const BindingExpression* binding) {
                           [&](const Follower& x) { return x.binding == binding; });
     if (f == group.followers.end()) continue;
     group.followers.erase(f);
+    if (--followers_ == 0) {
+      Unsubscribe();
+      Forget();
+    }
     return;
   }
 }
@@ -81,9 +97,11 @@ void BindingSourceHub::Remove(const BindingExpression* binding) {
 std::size_t BindingSourceHub::GroupOf(const foundation::PropertyChangedEventArgs& e) {
   const std::string& name = e.PropertyName();
   const char* origin = e.Origin();
+  Seen* seen = nullptr;
   if (origin) {
-    auto it = seen_.find(origin);
-    if (it != seen_.end() && it->second.name == name) return it->second.group;
+    const auto address = reinterpret_cast<std::uintptr_t>(origin);
+    seen = &seen_[(address ^ (address >> 6)) % seen_.size()];
+    if (seen->origin == origin && seen->name == name) return seen->group;
   }
   std::size_t group = kNoGroup;
   for (std::size_t i = 0; i < groups_.size(); ++i) {
@@ -92,7 +110,7 @@ std::size_t BindingSourceHub::GroupOf(const foundation::PropertyChangedEventArgs
       break;
     }
   }
-  if (origin) seen_.insert_or_assign(origin, Seen{name, group});
+  if (seen) *seen = Seen{origin, group, name};
   return group;
 }
 

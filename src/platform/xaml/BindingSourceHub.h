@@ -1,9 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/Event.h"
@@ -17,7 +17,7 @@ class BindingExpression;
 // One subscription to a source's PropertyChanged for every binding that follows that source (a list
 // row has a score of bindings on its one item). The hub hands each change to the bindings that
 // follow its name, in the order they started following; it unsubscribes when the last binding
-// holding it lets go. A binding leaves its hub (Remove) before it goes away. UI thread only.
+// leaves it. A binding leaves its hub (Remove) before it goes away. UI thread only.
 class BindingSourceHub : public std::enable_shared_from_this<BindingSourceHub> {
  public:
   // The hub of source, made (and subscribed) on first use; null when source announces nothing.
@@ -43,12 +43,16 @@ class BindingSourceHub : public std::enable_shared_from_this<BindingSourceHub> {
     std::vector<Follower> followers;
   };
   struct Seen {
+    const char* origin = nullptr;
+    std::size_t group = 0;  // kNoGroup when no binding follows the name
     std::string name;
-    std::size_t group;  // kNoGroup when no binding follows the name
   };
   static constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
 
   void Subscribe();
+  void Unsubscribe();
+  // Takes the hub out of the live hubs.
+  void Forget();
   std::size_t GroupOf(const foundation::PropertyChangedEventArgs& e);
   void Raise(const std::string& name, std::size_t group);
   void RaiseAll();
@@ -58,11 +62,12 @@ class BindingSourceHub : public std::enable_shared_from_this<BindingSourceHub> {
   foundation::INotifyPropertyChanged& notifier_;
   foundation::event_token token_{};
   std::uint64_t next_order_ = 0;
+  std::size_t followers_ = 0;
   // One group per name ever followed (a source has a few dozen names); "" holds the bindings of the
   // source itself. Groups stay when they empty, so their places hold.
   std::vector<Group> groups_;
-  // The names heard by address (PropertyChangedEventArgs::Origin) and what they were.
-  std::unordered_map<const char*, Seen> seen_;
+  // The names last heard by address (PropertyChangedEventArgs::Origin), by a hash of the address.
+  std::array<Seen, 64> seen_{};
 };
 
 }  // namespace platform::xaml
