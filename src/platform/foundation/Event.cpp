@@ -1,5 +1,6 @@
 #include "platform/foundation/Event.h"
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,11 @@ bool RaiseDepth::Any() {
 
 void RaiseDepth::Retire(std::shared_ptr<const void> list) {
   raises().retired.push_back(std::move(list));
+}
+
+std::int64_t next_event_token() {
+  static std::atomic<std::int64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace platform::foundation::detail

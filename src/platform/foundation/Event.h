@@ -23,6 +23,9 @@ struct RaiseDepth {
   static void Retire(std::shared_ptr<const void> list);
 };
 
+// Tokens are unique across all events.
+std::int64_t next_event_token();
+
 }  // namespace detail
 
 struct event_token {
@@ -60,7 +63,7 @@ class Event {
   }
 
   event_token add(Handler handler) {
-    const event_token token{next_token_.fetch_add(1, std::memory_order_relaxed)};
+    const event_token token{detail::next_event_token()};
     auto current = list_.load(std::memory_order_acquire);
     for (;;) {
       auto next = std::make_shared<List>(current ? *current : List{});
@@ -105,7 +108,7 @@ class Event {
   template <class... A>
   void operator()(A&&... args) const {
     home_.check("an event raised");
-    const std::uint64_t version = version_.load(std::memory_order_acquire);
+    const std::uint32_t version = version_.load(std::memory_order_acquire);
     if (version != raised_version_) {
       auto fresh = list_.load(std::memory_order_acquire);
       // A raise under way may still walk the old snapshot.
@@ -135,11 +138,10 @@ class Event {
   };
   using List = std::vector<Entry>;
   std::atomic<std::shared_ptr<const List>> list_;
-  std::atomic<std::int64_t> next_token_{1};
   // Counts the changes of list_; the UI thread's last snapshot and the count it was taken at.
-  std::atomic<std::uint64_t> version_{0};
+  std::atomic<std::uint32_t> version_{0};
+  mutable std::uint32_t raised_version_ = 0;
   mutable std::shared_ptr<const List> raised_;
-  mutable std::uint64_t raised_version_ = 0;
   detail::HomeThread home_;
 };
 
