@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -29,6 +30,16 @@ float scaled(std::uint64_t size, int steps) {
   return value;
 }
 
+// Appends the text under key in the resource map "Resources"; nothing on any
+// failure (as localize gives "").
+void append_localized(std::string& out, std::string_view key) {
+  try {
+    auto loader = platform::system::ResourceLoader::GetForCurrentView("Resources");
+    if (loader) out += loader->Find(key);
+  } catch (...) {
+  }
+}
+
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -40,22 +51,25 @@ int hex_digit(char c) {
 
 std::string Utils::sizeToString(std::uint64_t size) {
   const Culture culture = Culture::Current();
-  std::string number;
+  // Made in place: the number, a blank, the unit.
+  std::string text;
   const char* unit;
   if (size < 1024ULL) {
-    number = culture.FormatN0(size);
+    text = culture.FormatN0(size);
     unit = "s_b";
   } else if (size < 1048576ULL) {
-    number = culture.FormatN(scaled(size, 1));
+    text = culture.FormatN(scaled(size, 1));
     unit = "s_kb";
   } else if (size < 1073741824ULL) {
-    number = culture.FormatN(scaled(size, 2));
+    text = culture.FormatN(scaled(size, 2));
     unit = "s_mb";
   } else {
-    number = culture.FormatN(scaled(size, 3));
+    text = culture.FormatN(scaled(size, 3));
     unit = "s_gb";
   }
-  return number + " " + localize(unit);
+  text += ' ';
+  append_localized(text, unit);
+  return text;
 }
 
 std::string Utils::localize(const std::string& key) {
