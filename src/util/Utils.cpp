@@ -1,14 +1,15 @@
 #include "util/Utils.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "platform/foundation/PlatformError.h"
 #include "platform/system/Culture.h"
+#include "platform/system/LocaleEnvironment.h"
 #include "platform/system/ResourceContext.h"
 #include "platform/system/ResourceLoader.h"
 
@@ -30,14 +31,22 @@ float scaled(std::uint64_t size, int steps) {
   return value;
 }
 
-// Appends the text under key in the resource map "Resources"; nothing on any
-// failure (as localize gives "").
-void append_localized(std::string& out, std::string_view key) {
-  try {
-    auto loader = platform::system::ResourceLoader::GetForCurrentView("Resources");
-    if (loader) out += loader->Find(key);
-  } catch (...) {
+enum Unit { kBytes, kKilobytes, kMegabytes, kGigabytes, kUnits };
+
+// The localised unit: looked up once and kept while the texts of the current
+// view stay the same (a size text is made at every change of a size).
+const std::string& unit_text(Unit unit) {
+  static constexpr const char* kKeys[kUnits] = {"s_b", "s_kb", "s_mb", "s_gb"};
+  struct Units {
+    std::uint64_t generation = 0;
+    std::array<std::string, kUnits> texts;
+  };
+  thread_local Units units;
+  if (const auto generation = platform::system::current_view_generation(); units.generation != generation) {
+    for (int i = 0; i < kUnits; ++i) units.texts[i] = Utils::localize(kKeys[i]);
+    units.generation = generation;
   }
+  return units.texts[unit];
 }
 
 int hex_digit(char c) {
@@ -53,22 +62,22 @@ std::string Utils::sizeToString(std::uint64_t size) {
   const Culture culture = Culture::Current();
   // Made in place: the number, a blank, the unit.
   std::string text;
-  const char* unit;
+  Unit unit;
   if (size < 1024ULL) {
     text = culture.FormatN0(size);
-    unit = "s_b";
+    unit = kBytes;
   } else if (size < 1048576ULL) {
     text = culture.FormatN(scaled(size, 1));
-    unit = "s_kb";
+    unit = kKilobytes;
   } else if (size < 1073741824ULL) {
     text = culture.FormatN(scaled(size, 2));
-    unit = "s_mb";
+    unit = kMegabytes;
   } else {
     text = culture.FormatN(scaled(size, 3));
-    unit = "s_gb";
+    unit = kGigabytes;
   }
   text += ' ';
-  append_localized(text, unit);
+  text += unit_text(unit);
   return text;
 }
 

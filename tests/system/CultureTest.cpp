@@ -281,6 +281,14 @@ std::vector<float> tricky_floats() {
     values.push_back(scaled);
     // Two decimals and a third that decides.
     values.push_back(static_cast<float>(random() % 1024000) / 1000.0f + 0.005f);
+    // Any float between 2^-45 and 2^70, around the ends of the range that is
+    // written with whole numbers.
+    values.push_back(std::ldexp(static_cast<float>((random() & 0x7FFFFF) | 0x800000),
+                                static_cast<int>(random() % 116) - 68));
+  }
+  for (int exponent = -20; exponent < 66; ++exponent) {
+    values.push_back(std::ldexp(1.0f, exponent));
+    values.push_back(std::nextafter(std::ldexp(1.0f, exponent), 0.0f));
   }
   return values;
 }

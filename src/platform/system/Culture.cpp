@@ -9,9 +9,12 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -185,6 +188,99 @@ std::string format_plain(std::string_view decimal, int fraction, const Culture::
   std::string out;
   append_plain(out, decimal, fraction, d);
   return out;
+}
+
+using Wide = unsigned __int128;
+
+template <std::size_t N>
+constexpr std::array<Wide, N> powers_of(unsigned base) {
+  std::array<Wide, N> table{};
+  Wide power = 1;
+  for (auto& entry : table) {
+    entry = power;
+    power *= base;
+  }
+  return table;
+}
+
+constexpr auto kPowersOfTen = powers_of<39>(10);
+constexpr auto kPowersOfFive = powers_of<41>(5);
+
+// Appends FormatN's text of a float that is not negative, made with whole
+// numbers from its exact value: rounded to seven significant digits, then to
+// `fraction` decimals, each time a half upwards, as round_significant and
+// append_plain do it. Covers the normal floats from 2^-17 to below 2^63 (and
+// so every size text); false, with nothing appended, for any other.
+bool append_float_exactly(std::string& out, float value, int fraction, const Culture::Data& d) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t biased = (bits >> 23) & 0xFFu;
+  if ((bits >> 31) != 0 || biased == 0 || biased == 0xFFu || fraction < 0 || fraction > 9) return false;
+  const int exponent = static_cast<int>(biased) - 150;
+  if (exponent < -40 || exponent > 39) return false;
+  const std::uint64_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+  // The value is exact / 10^places.
+  Wide exact;
+  int places;
+  if (exponent < 0) {
+    exact = mantissa * kPowersOfFive[static_cast<std::size_t>(-exponent)];
+    places = -exponent;
+  } else {
+    exact = static_cast<Wide>(mantissa) << exponent;
+    places = 0;
+  }
+  // Seven significant digits: the value is kept * 10^scale.
+  std::size_t digits = 1;
+  while (digits < kPowersOfTen.size() && exact >= kPowersOfTen[digits]) ++digits;
+  std::uint64_t kept;
+  int scale;
+  if (digits > 7) {
+    const Wide unit = kPowersOfTen[digits - 7];
+    Wide rounded = exact / unit;
+    if ((exact - rounded * unit) * 2 >= unit) ++rounded;
+    kept = static_cast<std::uint64_t>(rounded);
+    scale = static_cast<int>(digits - 7) - places;
+    if (kept == 10'000'000) {
+      kept = 1'000'000;
+      ++scale;
+    }
+  } else {
+    kept = static_cast<std::uint64_t>(exact);
+    scale = -places;
+  }
+  // The decimals: the value in units of 10^-fraction.
+  Wide units;
+  if (scale >= -fraction) {
+    units = kept * kPowersOfTen[static_cast<std::size_t>(scale + fraction)];
+  } else if (const int dropped = -fraction - scale; dropped >= 8) {
+    units = 0;  // kept is below 10^7: less than half of 10^dropped
+  } else {
+    const auto unit = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(dropped)]);
+    units = kept / unit + ((kept % unit) * 2 >= unit ? 1 : 0);
+  }
+  const Wide one = kPowersOfTen[static_cast<std::size_t>(fraction)];
+  const auto whole = static_cast<std::uint64_t>(units / one);
+  const auto decimals = static_cast<std::uint64_t>(units % one);
+
+  char whole_text[24];
+  const auto w = static_cast<std::size_t>(
+      std::to_chars(whole_text, whole_text + sizeof whole_text, whole).ptr - whole_text);
+  out.reserve(out.size() + w + w / 3 * d.group_separator.size() + d.decimal_point.size() +
+              static_cast<std::size_t>(fraction));
+  for (std::size_t k = 0; k < w; ++k) {
+    if (k > 0 && (w - k) % 3 == 0) out += d.group_separator;
+    out.push_back(whole_text[k]);
+  }
+  if (fraction > 0) {
+    out += d.decimal_point;
+    char decimal_text[9];
+    std::uint64_t rest = decimals;
+    for (int k = fraction; k-- > 0;) {
+      decimal_text[k] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    out.append(decimal_text, static_cast<std::size_t>(fraction));
+  }
+  return true;
 }
 
 // Whether format_plain gives what ICU gives, on numbers that try the
@@ -545,6 +641,10 @@ std::string Culture::FormatN0(std::uint64_t value) const {
 }
 
 std::string Culture::FormatN(float value) const {
+  if (data_->plain_numbers) {
+    std::string out;
+    if (append_float_exactly(out, value, data_->decimal_digits, *data_)) return out;
+  }
   if (!std::isfinite(value)) return format_nonfinite(data_->decimals, value);
   // A float's exact decimal expansion has fewer than 120 significant digits.
   const DecimalText decimal = round_significant(static_cast<double>(value), 7, 120);
