@@ -218,34 +218,54 @@ bool append_float_exactly(std::string& out, float value, int fraction, const Cul
   const int exponent = static_cast<int>(biased) - 150;
   if (exponent < -40 || exponent > 39) return false;
   const std::uint64_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
-  // The value is exact / 10^places.
-  Wide exact;
-  int places;
-  if (exponent < 0) {
-    exact = mantissa * kPowersOfFive[static_cast<std::size_t>(-exponent)];
-    places = -exponent;
-  } else {
-    exact = static_cast<Wide>(mantissa) << exponent;
-    places = 0;
-  }
   // Seven significant digits: the value is kept * 10^scale.
-  std::size_t digits = 1;
-  while (digits < kPowersOfTen.size() && exact >= kPowersOfTen[digits]) ++digits;
   std::uint64_t kept;
   int scale;
-  if (digits > 7) {
-    const Wide unit = kPowersOfTen[digits - 7];
-    Wide rounded = exact / unit;
-    if ((exact - rounded * unit) * 2 >= unit) ++rounded;
-    kept = static_cast<std::uint64_t>(rounded);
-    scale = static_cast<int>(digits - 7) - places;
-    if (kept == 10'000'000) {
-      kept = 1'000'000;
-      ++scale;
+  if (exponent < 0 && exponent >= -23 && (mantissa >> -exponent) != 0) {
+    // From 1 to 2^23: the value is mantissa * 5^places / 10^places, and its
+    // whole part has at most seven digits.
+    const int places = -exponent;
+    int whole_digits = 1;
+    for (std::uint64_t whole = mantissa >> places; whole >= 10; whole /= 10) ++whole_digits;
+    const int dropped = places + whole_digits - 7;
+    if (dropped > 0) {
+      // The value / 10^(dropped - places) is t / 2^dropped, t a whole number.
+      const auto t =
+          static_cast<std::uint64_t>(mantissa * kPowersOfFive[static_cast<std::size_t>(places - dropped)]);
+      kept = t >> dropped;
+      if (((t & ((std::uint64_t{1} << dropped) - 1)) >> (dropped - 1)) != 0) ++kept;
+      scale = dropped - places;
+    } else {
+      kept = static_cast<std::uint64_t>(mantissa * kPowersOfFive[static_cast<std::size_t>(places)]);
+      scale = -places;
     }
   } else {
-    kept = static_cast<std::uint64_t>(exact);
-    scale = -places;
+    // The value is exact / 10^places.
+    Wide exact;
+    int places;
+    if (exponent < 0) {
+      exact = mantissa * kPowersOfFive[static_cast<std::size_t>(-exponent)];
+      places = -exponent;
+    } else {
+      exact = static_cast<Wide>(mantissa) << exponent;
+      places = 0;
+    }
+    std::size_t digits = 1;
+    while (digits < kPowersOfTen.size() && exact >= kPowersOfTen[digits]) ++digits;
+    if (digits > 7) {
+      const Wide unit = kPowersOfTen[digits - 7];
+      const Wide rounded = exact / unit;
+      kept = static_cast<std::uint64_t>(rounded);
+      if ((exact - rounded * unit) * 2 >= unit) ++kept;
+      scale = static_cast<int>(digits - 7) - places;
+    } else {
+      kept = static_cast<std::uint64_t>(exact);
+      scale = -places;
+    }
+  }
+  if (kept == 10'000'000) {
+    kept = 1'000'000;
+    ++scale;
   }
   // The decimals: the value in units of 10^-fraction.
   Wide units;
@@ -258,8 +278,16 @@ bool append_float_exactly(std::string& out, float value, int fraction, const Cul
     units = kept / unit + ((kept % unit) * 2 >= unit ? 1 : 0);
   }
   const Wide one = kPowersOfTen[static_cast<std::size_t>(fraction)];
-  const auto whole = static_cast<std::uint64_t>(units / one);
-  const auto decimals = static_cast<std::uint64_t>(units % one);
+  std::uint64_t whole;
+  std::uint64_t decimals;
+  if ((units >> 64) == 0) {
+    const auto narrow = static_cast<std::uint64_t>(units);
+    whole = narrow / static_cast<std::uint64_t>(one);
+    decimals = narrow % static_cast<std::uint64_t>(one);
+  } else {
+    whole = static_cast<std::uint64_t>(units / one);
+    decimals = static_cast<std::uint64_t>(units % one);
+  }
 
   char whole_text[24];
   const auto w = static_cast<std::size_t>(
