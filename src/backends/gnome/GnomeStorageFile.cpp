@@ -21,8 +21,12 @@ namespace platform::gnome {
 using foundation::IAsyncOperation;
 
 std::string file_type_of(const std::string& name) {
+  return std::string(file_type_in(name));
+}
+
+std::string_view file_type_in(std::string_view name) {
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return {};
   return name.substr(dot);
 }
 
@@ -64,20 +68,27 @@ std::string GnomeStorageFile::Path() const {
   return join_path(folder_->path, std::string(file_name()));
 }
 
+// The name, its base and its type are read from the name's bytes in place
+// when they are readable as they are (almost always): only the returned text
+// is made.
 std::string GnomeStorageFile::Name() const {
-  std::string name(file_name());
-  return is_readable_name(name) ? name : display_file_name(name);
+  const std::string_view bytes = file_name();
+  if (is_readable_name(bytes)) return std::string(bytes);
+  return display_file_name(std::string(bytes));
 }
 
 std::string GnomeStorageFile::DisplayName() const {
-  std::string name = Name();
-  const std::string type = file_type_of(name);
-  if (!type.empty()) name.resize(name.size() - type.size());
+  const std::string_view bytes = file_name();
+  if (is_readable_name(bytes)) return std::string(bytes.substr(0, bytes.size() - file_type_in(bytes).size()));
+  std::string name = display_file_name(std::string(bytes));
+  name.resize(name.size() - file_type_in(name).size());
   return name;
 }
 
 std::string GnomeStorageFile::FileType() const {
-  return file_type_of(Name());
+  const std::string_view bytes = file_name();
+  if (is_readable_name(bytes)) return std::string(file_type_in(bytes));
+  return file_type_of(display_file_name(std::string(bytes)));
 }
 
 std::optional<std::uint64_t> GnomeStorageFile::listed_size() const {

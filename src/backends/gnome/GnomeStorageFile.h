@@ -84,5 +84,7 @@ class GnomeStorageFile final : public storage::StorageFile, public GnomeFileProp
 // The type of a file name: from its last dot on (".jpg"), empty when the name
 // has no dot, only a leading one (".profile") or a trailing one.
 std::string file_type_of(const std::string& name);
+// The same, as a part of the name.
+std::string_view file_type_in(std::string_view name);
 
 }  // namespace platform::gnome
