@@ -42,11 +42,12 @@ FolderNodePtr folder_of(const std::string& path) {
 }  // namespace
 
 GnomeStorageFile::GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::size_t name_at,
-                                   std::size_t name_length, std::optional<std::uint64_t> size,
-                                   FileIdentity identity)
+                                   std::uint32_t name_length, bool readable,
+                                   std::optional<std::uint64_t> size, FileIdentity identity)
     : folder_(std::move(folder)),
       name_at_(name_at),
       name_length_(name_length),
+      readable_(readable),
       size_(size.value_or(kNoSize)),
       identity_(identity) {}
 
@@ -58,10 +59,11 @@ std::shared_ptr<GnomeStorageFile> GnomeStorageFile::for_path(StorageContextRef c
   const std::size_t slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t length = name.size();
+  const auto length = static_cast<std::uint32_t>(name.size());
+  const bool readable = is_readable_name(name);
   auto listed = std::make_shared<const ListedFolder>(
       ListedFolder{std::move(context), std::move(folder), folder_of(path), std::move(name)});
-  return std::make_shared<GnomeStorageFile>(std::move(listed), 0, length, size);
+  return std::make_shared<GnomeStorageFile>(std::move(listed), 0, length, readable, size);
 }
 
 std::string GnomeStorageFile::Path() const {
@@ -69,17 +71,17 @@ std::string GnomeStorageFile::Path() const {
 }
 
 // The name, its base and its type are read from the name's bytes in place
-// when they are readable as they are (almost always): only the returned text
-// is made.
+// when they are readable as they are (almost always, and known since the
+// listing): only the returned text is made.
 std::string GnomeStorageFile::Name() const {
   const std::string_view bytes = file_name();
-  if (is_readable_name(bytes)) return std::string(bytes);
+  if (readable_) return std::string(bytes);
   return display_file_name(std::string(bytes));
 }
 
 std::string GnomeStorageFile::DisplayName() const {
   const std::string_view bytes = file_name();
-  if (is_readable_name(bytes)) return std::string(bytes.substr(0, bytes.size() - file_type_in(bytes).size()));
+  if (readable_) return std::string(bytes.substr(0, bytes.size() - file_type_in(bytes).size()));
   std::string name = display_file_name(std::string(bytes));
   name.resize(name.size() - file_type_in(name).size());
   return name;
@@ -87,7 +89,7 @@ std::string GnomeStorageFile::DisplayName() const {
 
 std::string GnomeStorageFile::FileType() const {
   const std::string_view bytes = file_name();
-  if (is_readable_name(bytes)) return std::string(file_type_in(bytes));
+  if (readable_) return std::string(file_type_in(bytes));
   return file_type_of(display_file_name(std::string(bytes)));
 }
 
