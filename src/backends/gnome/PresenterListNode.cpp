@@ -1,5 +1,7 @@
 #include "backends/gnome/PresenterListNode.h"
 
+#include <algorithm>
+
 #include "backends/gnome/PresenterGuard.h"
 #include "backends/gnome/PresenterItem.h"
 #include "backends/gnome/PresenterScrollNode.h"
@@ -46,6 +48,7 @@ PresenterListNode::PresenterListNode(const xaml::ListViewPtr& list) : PresenterN
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(window), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
   model_.reset(presenter_list_model_new(list_->Items().View()));
   presenter_list_model_on_flushed(model_.get(), on_flushed, this);
+  presenter_list_model_on_unheld_rows(model_.get(), on_unheld_rows, this);
   factory_.reset(gtk_signal_list_item_factory_new());
   g_signal_connect(factory_.get(), "setup", G_CALLBACK(on_setup), this);
   g_signal_connect(factory_.get(), "bind", G_CALLBACK(on_bind), this);
@@ -81,6 +84,7 @@ PresenterListNode::~PresenterListNode() {
   g_signal_handlers_disconnect_by_data(list_view_, this);
   stop_passes();
   presenter_list_model_on_flushed(model_.get(), nullptr, nullptr);
+  presenter_list_model_on_unheld_rows(model_.get(), nullptr, nullptr);
   presenter_list_model_set_source(model_.get(), nullptr);
   if (clear_source_) g_source_remove(clear_source_);
   unbound_.clear();
@@ -146,6 +150,18 @@ void PresenterListNode::scroll_to_top() {
 void PresenterListNode::on_flushed(gpointer data) {
   auto* self = static_cast<PresenterListNode*>(data);
   if (self->to_top_) self->scroll_to_top();
+}
+
+guint PresenterListNode::on_unheld_rows(gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
+  // GTK keeps a widget for the rows it has bound, and for no other.
+  guint end = 0;
+  for (GtkListItem* item : self->items_) {
+    if (!gtk_list_item_get_item(item)) continue;
+    const guint position = gtk_list_item_get_position(item);
+    if (position != GTK_INVALID_LIST_POSITION) end = std::max(end, position + 1);
+  }
+  return end;
 }
 
 void PresenterListNode::on_setup(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {

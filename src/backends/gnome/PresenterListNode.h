@@ -71,6 +71,7 @@ class PresenterListNode final : public PresenterNode {
   void scroll_into_view();
   void scroll_to_top();
   static void on_flushed(gpointer self);
+  static guint on_unheld_rows(gpointer self);
 
   std::shared_ptr<xaml::ListView> list_;
   GtkWidget* list_view_;
