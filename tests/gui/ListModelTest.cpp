@@ -146,12 +146,14 @@ TEST(ListModel, ABurstBecomesAsFewSignalsAsItsPlacesAllow) {
          for (int i = 0; i < 100; ++i) l.Append(thing());
        },
        1},
+      // The old rows go before the new ones come (GTK sets the new rows up
+      // from the ones it tore down).
       {"clearing and filling again",
        [&](auto& l) {
          l.Clear();
          for (int i = 0; i < 30; ++i) l.Append(thing());
        },
-       1},
+       2},
       {"a replacement", [&](auto& l) { l.SetAt(3, thing()); }, 1},
       {"removals at one place",
        [&](auto& l) {
@@ -367,10 +369,12 @@ TEST_F(ListViewTest, RowsAreBuiltForTheViewAndBoundToTheirItems) {
   for (int i = 0; i < 3000; ++i) items->Append(std::make_shared<Thing>(i));
   show_in_window(node->widget(), 300, 400);
   // GTK builds rows for what it shows, not for three thousand items; the
-  // list builds none of its own.
+  // list builds none of its own. Each row built is one GTK has set up, or
+  // one that waits for GTK to set it up.
   EXPECT_GT(node->rows_set_up(), 0u);
   EXPECT_LT(node->rows_set_up(), 500u);
-  EXPECT_EQ(static_cast<std::size_t>(built), node->rows_set_up());
+  EXPECT_EQ(static_cast<std::size_t>(built), node->rows_set_up() + node->spare_rows());
+  EXPECT_LT(built, 500);
   EXPECT_EQ(g_list_model_get_n_items(G_LIST_MODEL(node->model())), 3000u);
   // Only the rows on screen (20 pixels each in 400) give their elements an item.
   ASSERT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
@@ -413,6 +417,36 @@ TEST_F(ListViewTest, RowsAreBuiltForTheViewAndBoundToTheirItems) {
   pump_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(node->bound_rows().empty());
   for (const auto& row : node->rows()) EXPECT_EQ(row.container->DataContext(), nullptr);
+}
+
+TEST_F(ListViewTest, RowsAreBuiltAheadAndRowsGtkLetsGoOfServeAgain) {
+  node = std::unique_ptr<PresenterListNode>(
+      static_cast<PresenterListNode*>(make_presenter_node(list).release()));
+  for (int i = 0; i < 5; ++i) items->Append(std::make_shared<Thing>(i));
+  show_in_window(node->widget(), 300, 400);
+  // While the window is idle, rows are built for a longer list.
+  ASSERT_TRUE(pump_until([&] { return node->spare_rows() > 100; }));
+  ASSERT_TRUE(
+      pump_until([&] { return built == static_cast<int>(node->rows_set_up() + node->spare_rows()); }));
+  pump_for(std::chrono::milliseconds(100));
+  const int ahead = built;
+  // The list grows long in one go: GTK sets up its rows from those.
+  for (int i = 0; i < 3000; ++i) items->Append(std::make_shared<Thing>(i));
+  ASSERT_TRUE(pump_until([&] { return node->rows_set_up() > 100; }));
+  ASSERT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
+  EXPECT_EQ(built, ahead);
+  // Another list: GTK tears its rows down and sets them up again.
+  auto others = std::make_shared<ObservableVector<ObjectPtr>>();
+  for (int i = 0; i < 3000; ++i) others->Append(std::make_shared<Thing>(-i));
+  items = others;
+  list->ItemsSource(items);
+  ASSERT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
+  EXPECT_EQ(built, ahead);
+  for (const auto& row : node->rows()) {
+    if (!row.shown) {
+      EXPECT_EQ(row.container->DataContext(), nullptr);
+    }
+  }
 }
 
 TEST_F(ListViewTest, AScrolledListHoldsItsPlaceWhileItemsComeInAroundIt) {

@@ -62,6 +62,10 @@ struct _PresenterListModel {
   // A change the model cannot follow step by step: the list is read afresh.
   bool reread = false;
   guint flush_source = 0;
+  // Rows that went in a rereading, let go of a few at a time while the
+  // window is idle (the last reference to a long list's items may be here).
+  std::vector<Entry> dropped;
+  guint drop_source = 0;
   std::uint64_t signals = 0;
   void (*flushed)(gpointer) = nullptr;
   gpointer flushed_data = nullptr;
@@ -93,7 +97,33 @@ void cancel_flush(PresenterListModel* self) {
   self->flush_source = 0;
 }
 
-// Replaces every row with the source's items, in one announcement.
+constexpr std::size_t kDropsPerTurn = 2048;
+
+gboolean on_drop(gpointer data) {
+  auto* self = PRESENTER_LIST_MODEL(data);
+  for (std::size_t i = 0; i < kDropsPerTurn && !self->dropped.empty(); ++i) self->dropped.pop_back();
+  if (!self->dropped.empty()) return G_SOURCE_CONTINUE;
+  self->dropped.shrink_to_fit();
+  self->drop_source = 0;
+  return G_SOURCE_REMOVE;
+}
+
+void drop_later(PresenterListModel* self, std::vector<Entry>&& rows) {
+  if (rows.empty()) return;
+  if (self->dropped.empty()) {
+    self->dropped = std::move(rows);
+  } else {
+    self->dropped.insert(self->dropped.end(), std::make_move_iterator(rows.begin()),
+                         std::make_move_iterator(rows.end()));
+  }
+  // The source holds no reference: the model removes it when it goes.
+  if (!self->drop_source) self->drop_source = g_idle_add_full(G_PRIORITY_LOW, on_drop, self, nullptr);
+}
+
+// Replaces every row with the source's items: the old rows go in one
+// announcement, then the new ones come in another, so that GTK tears the old
+// rows down before it sets the new ones up (and the view can set them up
+// from the rows it got back).
 void read_all(PresenterListModel* self) {
   self->pending.clear();
   self->reread = false;
@@ -105,10 +135,12 @@ void read_all(PresenterListModel* self) {
     for (std::uint32_t i = 0; i < n; ++i) entries.push_back(Entry{self->source->GetObjectAt(i), nullptr});
   }
   const auto added = static_cast<guint>(entries.size());
-  self->rows.take();
-  self->rows = Rows(std::move(entries));
+  auto old = self->rows.take();
   self->pending_size = added;
-  if (removed || added) announce(self, 0, removed, added);
+  if (removed) announce(self, 0, removed, 0);
+  drop_later(self, std::move(old));
+  self->rows = Rows(std::move(entries));
+  if (added) announce(self, 0, 0, added);
 }
 
 void apply(PresenterListModel* self, guint offset, Change& change) {
@@ -323,6 +355,9 @@ static void presenter_list_model_finalize(GObject* object) {
   auto* self = PRESENTER_LIST_MODEL(object);
   detach(self);
   cancel_flush(self);
+  if (self->drop_source) g_source_remove(self->drop_source);
+  self->drop_source = 0;
+  std::destroy_at(&self->dropped);
   std::destroy_at(&self->pending);
   std::destroy_at(&self->rows);
   std::destroy_at(&self->link);
@@ -341,6 +376,8 @@ static void presenter_list_model_init(PresenterListModel* self) {
   std::construct_at(&self->link);
   std::construct_at(&self->rows, std::vector<Entry>{});
   std::construct_at(&self->pending);
+  std::construct_at(&self->dropped);
+  self->drop_source = 0;
   self->pending_size = 0;
   self->reread = false;
   self->flush_source = 0;

@@ -29,7 +29,8 @@ namespace platform::gnome {
 
 // A new model (full reference) over source, which may be null (an empty model).
 PresenterListModel* presenter_list_model_new(std::shared_ptr<foundation::IObservableVectorBase> source);
-// Follows another list from now on (announced as one change of every row).
+// Follows another list from now on (announced as every row going, then the
+// new list's coming).
 void presenter_list_model_set_source(PresenterListModel* model,
                                      std::shared_ptr<foundation::IObservableVectorBase> source);
 const std::shared_ptr<foundation::IObservableVectorBase>& presenter_list_model_source(

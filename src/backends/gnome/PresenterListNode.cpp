@@ -10,7 +10,10 @@ namespace platform::gnome {
 
 namespace {
 constexpr const char* kRowKey = "presenter-row";
-}
+// About as many rows as GTK keeps for a list view, and a few more.
+constexpr std::size_t kRowsAhead = 216;
+constexpr std::size_t kSpareLimit = 256;
+}  // namespace
 
 // The element side of one GTK row: its container (a list row element) and
 // the node that shows it. Owned by the GTK list item.
@@ -87,8 +90,10 @@ PresenterListNode::~PresenterListNode() {
   presenter_list_model_on_unheld_rows(model_.get(), nullptr, nullptr);
   presenter_list_model_set_source(model_.get(), nullptr);
   if (clear_source_) g_source_remove(clear_source_);
+  if (spare_source_) g_source_remove(spare_source_);
   unbound_.clear();
   items_.clear();
+  spare_.clear();
 }
 
 std::vector<PresenterListNode::BoundRow> PresenterListNode::rows() const {
@@ -164,15 +169,42 @@ guint PresenterListNode::on_unheld_rows(gpointer data) {
   return end;
 }
 
-void PresenterListNode::on_setup(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
-  auto* self = static_cast<PresenterListNode*>(data);
+std::unique_ptr<PresenterListNode::Row> PresenterListNode::build_row() {
   auto row = std::make_unique<Row>();
-  row->list = self->list_;
+  row->list = list_;
   guarded([&] {
-    row->container = self->list_->CreateContainer();
+    row->container = list_->CreateContainer();
     row->node = make_presenter_node(row->container);
   });
-  if (row->node) gtk_list_item_set_child(item, row->node->widget());
+  return row;
+}
+
+gboolean PresenterListNode::build_spare(gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
+  if (self->items_.size() + self->spare_.size() >= kRowsAhead) {
+    self->spare_source_ = 0;
+    return G_SOURCE_REMOVE;
+  }
+  self->spare_.push_back(self->build_row());
+  return G_SOURCE_CONTINUE;
+}
+
+void PresenterListNode::on_setup(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
+  std::unique_ptr<Row> row;
+  if (!self->spare_.empty()) {
+    row = std::move(self->spare_.back());
+    self->spare_.pop_back();
+  } else {
+    row = self->build_row();
+  }
+  if (row->node) {
+    // Until a layout puts it on screen, the row stands as high as a shown one
+    // with its elements hidden (so that GTK's first layout of many new rows
+    // measures none of their texts).
+    if (self->row_height_ > 0) self->park(*row, self->row_height_);
+    gtk_list_item_set_child(item, row->node->widget());
+  }
   gtk_list_item_set_activatable(item, TRUE);
   g_object_set_data_full(G_OBJECT(item), kRowKey, row.release(), Row::destroy);
   self->items_.insert(item);
@@ -231,6 +263,8 @@ void PresenterListNode::queue_pass() {
 void PresenterListNode::on_realize(GtkWidget* widget, gpointer data) {
   auto* self = static_cast<PresenterListNode*>(data);
   self->stop_passes();
+  // Rows built while nothing else waits.
+  if (!self->spare_source_) self->spare_source_ = g_idle_add_full(G_PRIORITY_LOW, build_spare, self, nullptr);
   // After GTK's own layout of the frame, which has placed the rows.
   self->frame_clock_ = ref_object(gtk_widget_get_frame_clock(widget));
   if (self->frame_clock_)
@@ -302,8 +336,16 @@ void PresenterListNode::show_rows_on_screen() {
 void PresenterListNode::on_teardown(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
   auto* self = static_cast<PresenterListNode*>(data);
   gtk_list_item_set_child(item, nullptr);
-  g_object_set_data(G_OBJECT(item), kRowKey, nullptr);  // frees the row
+  std::unique_ptr<Row> row(static_cast<Row*>(g_object_steal_data(G_OBJECT(item), kRowKey)));
   self->items_.erase(item);
+  if (!row || !row->node || self->spare_.size() >= kSpareLimit) return;  // the row goes
+  // The row waits, as new, for the next row GTK sets up.
+  if (row->shown) guarded([&] { self->list_->ClearContainer(row->container); });
+  row->shown = false;
+  row->bound = false;
+  row->item = nullptr;
+  self->unpark(*row);
+  self->spare_.push_back(std::move(row));
 }
 
 void PresenterListNode::on_activate(GtkListView*, guint position, gpointer data) {
