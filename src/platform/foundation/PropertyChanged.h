@@ -12,10 +12,16 @@ namespace platform::foundation {
 class PropertyChangedEventArgs {
  public:
   explicit PropertyChangedEventArgs(std::string name) : name_(std::move(name)) {}
+  // From a name the sender keeps (most often a literal): its address lets a subscriber that hears
+  // the same name again and again look it up by address (checking the text still).
+  explicit PropertyChangedEventArgs(const char* name) : name_(name), origin_(name) {}
   const std::string& PropertyName() const { return name_; }
+  // The address the name was made from, or null.
+  const char* Origin() const { return origin_; }
 
  private:
   std::string name_;
+  const char* origin_ = nullptr;
 };
 
 // sender: the object whose property changed (identity only; may be any Object).

@@ -29,9 +29,10 @@ std::vector<std::string> split_path(const std::string& path) {
   return parts;
 }
 
-// The one-way bindings that heard a change this turn, in the order they heard it.
-std::vector<std::weak_ptr<BindingExpression>>& pending_bindings() {
-  thread_local std::vector<std::weak_ptr<BindingExpression>> pending;
+// The one-way bindings that heard a change this turn, in the order they heard it; a binding that
+// stops following, or goes, empties its place.
+std::vector<BindingExpression*>& pending_bindings() {
+  thread_local std::vector<BindingExpression*> pending;
   return pending;
 }
 
@@ -123,12 +124,31 @@ void BindingExpression::Attach(const foundation::ObjectPtr& source) {
 
 void BindingExpression::UpdatePendingTargets() {
   auto& pending = pending_bindings();
-  while (!pending.empty()) {
-    auto due = std::exchange(pending, {});
-    for (auto& weak : due) {
-      if (auto binding = weak.lock(); binding && binding->pending_) binding->UpdateTarget();
+  // Targets set here may make more bindings pending; they are set in this pass too.
+  std::size_t done = 0;
+  struct Drained {
+    std::vector<BindingExpression*>& pending;
+    std::size_t& done;
+    ~Drained() {
+      pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(done));
+      if (pending.empty()) return;
+      // A target's failure stopped the pass: the rest wait for the next turn's end.
+      for (std::size_t i = 0; i < pending.size(); ++i)
+        if (pending[i]) pending[i]->pending_place_ = i;
+      foundation::at_turn_end(&BindingExpression::UpdatePendingTargets);
     }
+  } drained{pending, done};
+  while (done < pending.size()) {
+    BindingExpression* binding = pending[done++];
+    if (binding) binding->UpdateTarget();
   }
+}
+
+void BindingExpression::ClearPending() {
+  if (!pending_) return;
+  pending_ = false;
+  auto& pending = pending_bindings();
+  if (pending_place_ < pending.size() && pending[pending_place_] == this) pending[pending_place_] = nullptr;
 }
 
 void BindingExpression::Detach() {
@@ -138,7 +158,7 @@ void BindingExpression::Detach() {
 }
 
 void BindingExpression::Unfollow() {
-  pending_ = false;
+  ClearPending();
   if (hub_) {
     hub_->Remove(this);
     hub_.reset();
@@ -160,11 +180,12 @@ void BindingExpression::OnSourceChanged(const std::string& name) {
   pending_ = true;
   auto& pending = pending_bindings();
   if (pending.empty()) foundation::at_turn_end(&BindingExpression::UpdatePendingTargets);
-  pending.push_back(weak_from_this());
+  pending_place_ = pending.size();
+  pending.push_back(this);
 }
 
 void BindingExpression::UpdateTarget() {
-  pending_ = false;
+  ClearPending();
   foundation::ObjectPtr value = has_source_ ? ReadSource(source_.lock()) : nullptr;
   updating_ = true;
   struct Reset {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +67,9 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
   bool refreshed_ = false;
   std::shared_ptr<BindingSourceHub> hub_;  // while following a source
   bool updating_ = false;
-  bool pending_ = false;  // heard a change; the target is set at the turn's end
+  void ClearPending();
+  bool pending_ = false;           // heard a change; the target is set at the turn's end
+  std::size_t pending_place_ = 0;  // its place among the pending bindings while pending
   // The source's member for the path's first name, found for the source now followed.
   IXamlMemberPtr first_member_;
   bool first_member_found_ = false;
