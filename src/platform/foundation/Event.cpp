@@ -8,36 +8,23 @@ namespace platform::foundation::detail {
 
 namespace {
 
-struct Raises {
-  int depth = 0;
-  std::vector<std::shared_ptr<const void>> retired;
-};
-
-Raises& raises() {
-  thread_local Raises state;
-  return state;
+std::vector<std::shared_ptr<const void>>& retired() {
+  thread_local std::vector<std::shared_ptr<const void>> lists;
+  return lists;
 }
 
 }  // namespace
 
-RaiseDepth::RaiseDepth() {
-  ++raises().depth;
-}
-
-RaiseDepth::~RaiseDepth() {
-  auto& state = raises();
-  if (--state.depth > 0 || state.retired.empty()) return;
-  // A retired list's subscribers may hold what raises again: let it go outside the count.
-  auto retired = std::move(state.retired);
-  state.retired.clear();
-}
-
-bool RaiseDepth::Any() {
-  return raises().depth > 0;
-}
-
 void RaiseDepth::Retire(std::shared_ptr<const void> list) {
-  raises().retired.push_back(std::move(list));
+  retired().push_back(std::move(list));
+  lists_retired = true;
+}
+
+void RaiseDepth::release_retired() {
+  // A retired list's subscribers may hold what raises again: let it go outside the count.
+  auto lists = std::move(retired());
+  retired().clear();
+  lists_retired = false;
 }
 
 std::int64_t next_event_token() {

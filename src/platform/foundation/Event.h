@@ -14,13 +14,20 @@ namespace detail {
 
 // The raises under way on this thread: a subscriber list an event replaces while one of them runs
 // is kept here until the outermost one returns (Event::operator()).
+inline thread_local int raise_depth = 0;
+inline thread_local bool lists_retired = false;
 struct RaiseDepth {
-  RaiseDepth();
-  ~RaiseDepth();
+  RaiseDepth() { ++raise_depth; }
+  ~RaiseDepth() {
+    if (--raise_depth == 0 && lists_retired) release_retired();
+  }
   RaiseDepth(const RaiseDepth&) = delete;
   RaiseDepth& operator=(const RaiseDepth&) = delete;
-  static bool Any();
+  static bool Any() { return raise_depth > 0; }
   static void Retire(std::shared_ptr<const void> list);
+
+ private:
+  static void release_retired();
 };
 
 // Tokens are unique across all events.

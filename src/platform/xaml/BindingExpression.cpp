@@ -88,9 +88,12 @@ foundation::ObjectPtr BindingExpression::ReadSource(const foundation::ObjectPtr&
   if (!source || path_.empty()) return ReadPath(source, path_);
   // The source stays the same object while it is followed: its member for the
   // first name is looked up once (a binding reads at every change it hears).
-  if (!first_member_found_) {
+  // A source of the type of the one before has the same members (a list row takes item after item).
+  const std::type_index type(typeid(*source));
+  if (!first_member_found_ || first_member_type_ != type) {
     first_member_ = member_of(*source, path_.front());
     first_member_found_ = true;
+    first_member_type_ = type;
   }
   if (!first_member_) return nullptr;
   foundation::ObjectPtr value;
@@ -114,8 +117,6 @@ void BindingExpression::Refresh(bool force) {
 
 void BindingExpression::Attach(const foundation::ObjectPtr& source) {
   source_ = source;
-  first_member_.reset();
-  first_member_found_ = false;
   has_source_ = static_cast<bool>(source);
   if (!source || binding_.Mode() == BindingMode::OneTime) return;
   hub_ = BindingSourceHub::For(source);
@@ -165,8 +166,6 @@ void BindingExpression::Unfollow() {
   }
   source_.reset();
   has_source_ = false;
-  first_member_.reset();
-  first_member_found_ = false;
 }
 
 void BindingExpression::OnSourceChanged(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/foundation/Object.h"
@@ -70,9 +71,10 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
   void ClearPending();
   bool pending_ = false;           // heard a change; the target is set at the turn's end
   std::size_t pending_place_ = 0;  // its place among the pending bindings while pending
-  // The source's member for the path's first name, found for the source now followed.
+  // The source's member for the path's first name, found for the last source's type.
   IXamlMemberPtr first_member_;
   bool first_member_found_ = false;
+  std::type_index first_member_type_{typeid(void)};
 };
 
 }  // namespace platform::xaml
