@@ -449,58 +449,49 @@ TEST_F(ListViewTest, RowsAreBuiltAheadAndRowsGtkLetsGoOfServeAgain) {
   }
 }
 
+// A list scrolled far down, or only a little, holds its place while bursts of items come in and move
+// around the rows in view.
 TEST_F(ListViewTest, AScrolledListHoldsItsPlaceWhileItemsComeInAroundIt) {
-  node = std::unique_ptr<PresenterListNode>(
-      static_cast<PresenterListNode*>(make_presenter_node(list).release()));
-  for (int i = 0; i < 3000; ++i) items->Append(std::make_shared<Thing>(i));
-  show_in_window(node->widget(), 300, 400);
-  ASSERT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
-  GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(node->widget()));
-  gtk_adjustment_set_value(v, 20 * 1000);
-  ASSERT_TRUE(pump_until([&] {
-    const auto rows = node->bound_rows();
-    bool below = !rows.empty();
-    for (const auto& row : rows) below = below && row.position >= 500;
-    return rows_match() && below;
-  }));
-  std::mt19937 random(5);
-  for (int burst = 0; burst < 40; ++burst) {
-    for (int i = 0; i < 20; ++i) {
-      const auto size = items->Size();
-      items->InsertAt(static_cast<std::uint32_t>(random() % (size + 1)), std::make_shared<Thing>(-burst));
-      items->Move(static_cast<std::uint32_t>(random() % size), static_cast<std::uint32_t>(random() % size));
+  struct Case {
+    double offset;        // where the user scrolled to
+    std::uint32_t first;  // the first position then bound
+    double floor;         // the offset stays above this through the bursts
+  };
+  for (const Case c : {Case{20 * 1000, 500, 10000.0}, Case{1200, 40, 600.0}}) {
+    SCOPED_TRACE("scrolled to " + std::to_string(c.offset));
+    if (window_) {
+      // The first case's window and list go as the fixture's teardown would let them go.
+      gtk_window_destroy(window_);
+      window_ = nullptr;
+      pump_for(std::chrono::milliseconds(10));
     }
-    pump_for(std::chrono::milliseconds(20));
-    EXPECT_GT(gtk_adjustment_get_value(v), 10000.0) << "burst " << burst;
-  }
-  EXPECT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
-}
-
-TEST_F(ListViewTest, AListScrolledALittleHoldsItsPlace) {
-  node = std::unique_ptr<PresenterListNode>(
-      static_cast<PresenterListNode*>(make_presenter_node(list).release()));
-  for (int i = 0; i < 3000; ++i) items->Append(std::make_shared<Thing>(i));
-  show_in_window(node->widget(), 300, 400);
-  ASSERT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
-  GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(node->widget()));
-  gtk_adjustment_set_value(v, 1200);
-  ASSERT_TRUE(pump_until([&] {
-    const auto rows = node->bound_rows();
-    bool below = !rows.empty();
-    for (const auto& row : rows) below = below && row.position >= 40;
-    return rows_match() && below;
-  }));
-  std::mt19937 random(5);
-  for (int burst = 0; burst < 40; ++burst) {
-    for (int i = 0; i < 20; ++i) {
-      const auto size = items->Size();
-      items->InsertAt(static_cast<std::uint32_t>(random() % (size + 1)), std::make_shared<Thing>(-burst));
-      items->Move(static_cast<std::uint32_t>(random() % size), static_cast<std::uint32_t>(random() % size));
+    node.reset();
+    items->Clear();
+    node = std::unique_ptr<PresenterListNode>(
+        static_cast<PresenterListNode*>(make_presenter_node(list).release()));
+    for (int i = 0; i < 3000; ++i) items->Append(std::make_shared<Thing>(i));
+    show_in_window(node->widget(), 300, 400);
+    ASSERT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
+    GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(node->widget()));
+    gtk_adjustment_set_value(v, c.offset);
+    ASSERT_TRUE(pump_until([&] {
+      const auto rows = node->bound_rows();
+      bool below = !rows.empty();
+      for (const auto& row : rows) below = below && row.position >= c.first;
+      return rows_match() && below;
+    }));
+    std::mt19937 random(5);
+    for (int burst = 0; burst < 40; ++burst) {
+      for (int i = 0; i < 20; ++i) {
+        const auto size = items->Size();
+        items->InsertAt(static_cast<std::uint32_t>(random() % (size + 1)), std::make_shared<Thing>(-burst));
+        items->Move(static_cast<std::uint32_t>(random() % size), static_cast<std::uint32_t>(random() % size));
+      }
+      pump_for(std::chrono::milliseconds(20));
+      EXPECT_GT(gtk_adjustment_get_value(v), c.floor) << "burst " << burst;
     }
-    pump_for(std::chrono::milliseconds(20));
-    EXPECT_GT(gtk_adjustment_get_value(v), 600.0) << "burst " << burst;
+    EXPECT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
   }
-  EXPECT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
 }
 
 TEST_F(ListViewTest, ActivatingARowIsAnItemClick) {
