@@ -96,30 +96,18 @@ void vortaItem::raiseNine() {
 
 // ---- stored properties ----
 
-// (The Items, live and size setters are in vortaItemTotals.cpp, with the
-// bookkeeping of the recomputations.)
+// (The Items, live, size, count, scanning and scanincomplete setters are in
+// vortaItemTotals.cpp, with the bookkeeping of the recomputations and the
+// climb over the ancestors.)
 
 void vortaItem::scanned(bool value) {
   _scanned = value;
   raise("scanned");
 }
 
-void vortaItem::scanning(bool value) {
-  _scanning = value;
-  if (auto p = parent.lock()) p->scanning(value);
-  raise("scanning");
-  raise("buttonvisibility");
-}
-
 void vortaItem::scancancel(bool value) {
   _scancancel = value;
   raise("scanning");
-}
-
-void vortaItem::scanincomplete(bool value) {
-  _scanincomplete = value;
-  if (auto p = parent.lock()) p->scanincomplete(value);
-  raise("scanincomplete");
 }
 
 void vortaItem::detailsexpanded(bool value) {
@@ -192,21 +180,6 @@ void vortaItem::max(double value) {
   if (_max == value) return;
   _max = value;
   raise("max");
-}
-
-void vortaItem::count(std::int32_t value) {
-  const std::int32_t old = _count;
-  if (old == value) return;
-  if (auto p = parent.lock()) {
-    // 32-bit two's complement, wrapping on overflow.
-    const auto next = static_cast<std::uint32_t>(p->_count) - static_cast<std::uint32_t>(old) +
-                      static_cast<std::uint32_t>(value);
-    p->count(static_cast<std::int32_t>(next));
-  }
-  _count = value;
-  raise("count");
-  raise("nametext");
-  raise("grouptext");
 }
 
 // ---- computed properties ----

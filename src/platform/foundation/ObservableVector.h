@@ -225,7 +225,8 @@ class ChunkedSequence {
 // bounded move) however long the list grows.
 //
 // An owner may attach an item hook: it hears of every item that enters or
-// leaves the list, before the change is announced.
+// leaves the list, and of every change of the list's first item, before the
+// change is announced.
 template <class T>
 class ObservableVector final : public IObservableVectorBase {
  public:
@@ -235,6 +236,9 @@ class ObservableVector final : public IObservableVectorBase {
   struct ItemHook {
     void (*entered)(void* owner, const T& item);
     void (*left)(void* owner, const T& item);
+    // The first item may have changed: first is it, or null for an empty
+    // list.
+    void (*front)(void* owner, const T* first);
   };
 
   std::string GetRuntimeClassName() const override { return "ObservableCollection"; }
@@ -284,6 +288,7 @@ class ObservableVector final : public IObservableVectorBase {
     check(index, std::size_t{Size()} + 1);
     if (hook_) hook_->entered(owner_, value);
     insert(index, std::move(value));
+    if (index == 0) frontChanged();
     ++revision_;
     raise({CollectionChange::ItemInserted, index, index});
   }
@@ -291,6 +296,7 @@ class ObservableVector final : public IObservableVectorBase {
     if (hook_) hook_->entered(owner_, value);
     const std::uint32_t index = Size();
     insert(index, std::move(value));
+    if (index == 0) frontChanged();
     ++revision_;
     raise({CollectionChange::ItemInserted, index, index});
   }
@@ -303,6 +309,7 @@ class ObservableVector final : public IObservableVectorBase {
       hook_->left(owner_, old);
       hook_->entered(owner_, GetAt(index));
     }
+    if (index == 0) frontChanged();
     ++revision_;
     raise({CollectionChange::ItemChanged, index, index});
   }
@@ -311,6 +318,7 @@ class ObservableVector final : public IObservableVectorBase {
     // Keep the item alive while observers hear of its removal.
     T removed = erase(index);
     if (hook_) hook_->left(owner_, removed);
+    if (index == 0) frontChanged();
     ++revision_;
     raise({CollectionChange::ItemRemoved, index, index});
   }
@@ -330,6 +338,7 @@ class ObservableVector final : public IObservableVectorBase {
       T moving = big_->remove(old_index);
       big_->insert(new_index, std::move(moving));
     }
+    if (old_index == 0 || new_index == 0) frontChanged();
     ++revision_;
     raise({CollectionChange::ItemMoved, new_index, old_index});
   }
@@ -339,6 +348,7 @@ class ObservableVector final : public IObservableVectorBase {
     small_ = {};
     if (hook_)
       for (const T& item : removed) hook_->left(owner_, item);
+    frontChanged();
     ++revision_;
     raise({CollectionChange::Reset, 0, 0});
   }
@@ -418,6 +428,9 @@ class ObservableVector final : public IObservableVectorBase {
     return removed;
   }
 
+  void frontChanged() {
+    if (hook_ && hook_->front) hook_->front(owner_, Size() > 0 ? &GetAt(0) : nullptr);
+  }
   static void check(std::size_t index, std::size_t limit) {
     if (index >= limit) throw std::out_of_range("ObservableVector: index out of range");
   }
