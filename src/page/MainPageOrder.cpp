@@ -53,15 +53,16 @@ void MainPage::insertAtFront(const vortaItemListPtr& list, const vortaItemPtr& i
 
 void MainPage::addVortaToTop(const vortaItemPtr& item, const vortaItemListPtr& list) {
   insertAtFront(list, item);
-  auto parent = item->parent.lock();
-  if (parent && parent == vortaCurrent) insertAtFront(vortas->Items(), item);
+  const vortaItem* parent = item->parent.peek();
+  if (parent && parent == vortaCurrent.get()) insertAtFront(vortas->Items(), item);
 }
 
 void MainPage::sortTopVorta(const vortaItemListPtr& list) {
   const std::uint32_t n = list->Size();
   if (n < 2) return;
   const std::uint64_t epoch = vortaItem::orderEpoch();
-  const vortaItemPtr head = list->GetAt(0);
+  // Read only until the list changes.
+  const vortaItem& head = *list->GetAt(0);
   bool ordered = noteHolds(*list);
   if (!ordered) {
     ordered = true;
@@ -70,15 +71,16 @@ void MainPage::sortTopVorta(const vortaItemListPtr& list) {
   }
   std::uint32_t i = 1;
   if (ordered) {
-    const std::uint64_t headSize = head->size();
+    const std::uint64_t headSize = head.size();
     i = list->PartitionPoint(1, [&](const vortaItemPtr& item) { return headSize <= item->size(); });
   } else {
-    while (i < list->Size() && head->size() <= list->GetAt(i)->size()) ++i;
+    while (i < list->Size() && head.size() <= list->GetAt(i)->size()) ++i;
   }
   const bool scaled = list == vortas->Items() && scaledRevision == list->Revision();
   if (i == list->Size()) {
+    vortaItemPtr moving = list->GetAt(0);
     list->RemoveAt(0);
-    list->Append(head);
+    list->Append(std::move(moving));
   } else if (i > 1) {
     list->Move(0, i - 1);
   }

@@ -48,20 +48,23 @@ class IObservableVectorBase : public Object {
 
 namespace detail {
 
-// The storage of a long list: a sequence of chunks of at most kMaxChunk items
-// with a Fenwick tree over the chunk sizes, so that reading, inserting and
-// removing at any position cost O(log n) plus a move of at most kMaxChunk
-// entries, however long the list.
+// The storage of a long list: a sequence of chunks, each a buffer of
+// kChunk slots holding its items in a run with free slots on both sides,
+// with a Fenwick tree over the chunk sizes. Reading, inserting and removing
+// at any position cost O(log n) plus a move of the shorter side of one
+// chunk, however long the list; at either end of a chunk (the front of the
+// list, say) the move is usually none.
 template <class T>
 class ChunkedSequence {
  public:
-  static constexpr std::size_t kMaxChunk = 1024;
+  static constexpr std::size_t kChunk = 512;
 
   explicit ChunkedSequence(std::vector<T>&& items) {
-    for (std::size_t i = 0; i < items.size(); i += kMaxChunk / 2) {
-      const std::size_t end = std::min(items.size(), i + kMaxChunk / 2);
-      chunks_.emplace_back(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(i)),
-                           std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(end)));
+    for (std::size_t i = 0; i < items.size(); i += kChunk / 2) {
+      const std::size_t end = std::min(items.size(), i + kChunk / 2);
+      chunks_.push_back(
+          Chunk::centred(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(i)),
+                         std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(end))));
     }
     size_ = items.size();
     rebuild();
@@ -71,16 +74,16 @@ class ChunkedSequence {
 
   const T& at(std::size_t index) const {
     locate(index);
-    return chunks_[cursor_chunk_][index - cursor_start_];
+    return chunks_[cursor_chunk_].at(index - cursor_start_);
   }
   T& at(std::size_t index) {
     locate(index);
-    return chunks_[cursor_chunk_][index - cursor_start_];
+    return chunks_[cursor_chunk_].at(index - cursor_start_);
   }
 
   void insert(std::size_t index, T value) {
     if (chunks_.empty()) {
-      chunks_.emplace_back();
+      chunks_.push_back(Chunk::blank());
       rebuild();
     }
     std::size_t c;
@@ -93,30 +96,29 @@ class ChunkedSequence {
       c = cursor_chunk_;
       offset = index - cursor_start_;
     }
-    auto& chunk = chunks_[c];
-    chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(offset), std::move(value));
-    ++size_;
-    if (chunk.size() > kMaxChunk) {
+    if (chunks_[c].size() == kChunk) {
       split(c);
-    } else {
-      add(c, 1);
+      if (offset > kChunk / 2) {
+        offset -= kChunk / 2;
+        ++c;
+      }
     }
+    chunks_[c].insert(offset, std::move(value));
+    ++size_;
+    add(c, 1);
   }
 
   T remove(std::size_t index) {
     locate(index);
     const std::size_t c = cursor_chunk_;
-    auto& chunk = chunks_[c];
-    auto it = chunk.begin() + static_cast<std::ptrdiff_t>(index - cursor_start_);
-    T removed = std::move(*it);
-    chunk.erase(it);
+    Chunk& chunk = chunks_[c];
+    T removed = chunk.remove(index - cursor_start_);
     --size_;
-    if (chunk.empty()) {
+    if (chunk.size() == 0) {
       chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c));
       rebuild();
-    } else if (c + 1 < chunks_.size() && chunk.size() + chunks_[c + 1].size() <= kMaxChunk / 2) {
-      auto& next = chunks_[c + 1];
-      chunk.insert(chunk.end(), std::make_move_iterator(next.begin()), std::make_move_iterator(next.end()));
+    } else if (c + 1 < chunks_.size() && chunk.size() + chunks_[c + 1].size() <= kChunk / 2) {
+      chunks_[c] = Chunk::joined(std::move(chunk), std::move(chunks_[c + 1]));
       chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c + 1));
       rebuild();
     } else {
@@ -130,7 +132,7 @@ class ChunkedSequence {
     std::vector<T> out;
     out.reserve(size_);
     for (auto& chunk : chunks_)
-      out.insert(out.end(), std::make_move_iterator(chunk.begin()), std::make_move_iterator(chunk.end()));
+      for (std::size_t i = 0; i < chunk.size(); ++i) out.push_back(std::move(chunk.at(i)));
     chunks_.clear();
     size_ = 0;
     rebuild();
@@ -142,20 +144,90 @@ class ChunkedSequence {
     std::size_t start = 0;
     for (const auto& chunk : chunks_) {
       for (std::size_t i = 0; i < chunk.size(); ++i)
-        if (f(chunk[i])) return start + i;
+        if (f(chunk.at(i))) return start + i;
       start += chunk.size();
     }
     return size_;
   }
 
  private:
+  // kChunk slots; the items fill [head_, tail_), every other slot holds T().
+  class Chunk {
+   public:
+    static Chunk blank() {
+      Chunk chunk;
+      chunk.head_ = chunk.tail_ = kChunk / 2;
+      return chunk;
+    }
+    template <class It>
+    static Chunk centred(It first, It last) {
+      Chunk chunk;
+      const auto n = static_cast<std::size_t>(std::distance(first, last));
+      chunk.head_ = chunk.tail_ = (kChunk - n) / 2;
+      for (; first != last; ++first) chunk.slots_[chunk.tail_++] = *first;
+      return chunk;
+    }
+    static Chunk joined(Chunk&& a, Chunk&& b) {
+      Chunk chunk;
+      chunk.head_ = chunk.tail_ = (kChunk - a.size() - b.size()) / 2;
+      for (Chunk* part : {&a, &b})
+        for (std::size_t i = part->head_; i < part->tail_; ++i)
+          chunk.slots_[chunk.tail_++] = std::move(part->slots_[i]);
+      return chunk;
+    }
+    // The later half of a full chunk, taken out of it into a chunk of its
+    // own; both end centred.
+    Chunk split_off() {
+      const std::size_t half = size() / 2;
+      Chunk later = centred(std::make_move_iterator(slots_.get() + head_ + half),
+                            std::make_move_iterator(slots_.get() + tail_));
+      Chunk earlier = centred(std::make_move_iterator(slots_.get() + head_),
+                              std::make_move_iterator(slots_.get() + head_ + half));
+      *this = std::move(earlier);
+      return later;
+    }
+
+    std::size_t size() const { return tail_ - head_; }
+    const T& at(std::size_t offset) const { return slots_[head_ + offset]; }
+    T& at(std::size_t offset) { return slots_[head_ + offset]; }
+
+    // Inserts at offset (<= size() < kChunk), moving the shorter side when
+    // it has room.
+    void insert(std::size_t offset, T value) {
+      T* base = slots_.get();
+      const bool left = head_ > 0 && (offset < size() / 2 || tail_ == kChunk);
+      if (left) {
+        std::move(base + head_, base + head_ + offset, base + head_ - 1);
+        --head_;
+      } else {
+        std::move_backward(base + head_ + offset, base + tail_, base + tail_ + 1);
+        ++tail_;
+      }
+      base[head_ + offset] = std::move(value);
+    }
+    T remove(std::size_t offset) {
+      T* base = slots_.get();
+      T removed = std::move(base[head_ + offset]);
+      if (offset < size() / 2) {
+        std::move_backward(base + head_, base + head_ + offset, base + head_ + offset + 1);
+        base[head_++] = T();
+      } else {
+        std::move(base + head_ + offset + 1, base + tail_, base + head_ + offset);
+        base[--tail_] = T();
+      }
+      return removed;
+    }
+
+   private:
+    Chunk() : slots_(std::make_unique<T[]>(kChunk)) {}
+    std::unique_ptr<T[]> slots_;
+    std::size_t head_ = 0;
+    std::size_t tail_ = 0;
+  };
+
   void split(std::size_t c) {
-    auto& chunk = chunks_[c];
-    const std::size_t half = chunk.size() / 2;
-    std::vector<T> tail(std::make_move_iterator(chunk.begin() + static_cast<std::ptrdiff_t>(half)),
-                        std::make_move_iterator(chunk.end()));
-    chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(half), chunk.end());
-    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(tail));
+    Chunk later = chunks_[c].split_off();
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(later));
     rebuild();
   }
 
@@ -207,7 +279,7 @@ class ChunkedSequence {
     cursor_start_ = start;
   }
 
-  std::vector<std::vector<T>> chunks_;
+  std::vector<Chunk> chunks_;
   std::vector<std::size_t> tree_{0};
   std::size_t top_ = 1;
   std::size_t size_ = 0;
