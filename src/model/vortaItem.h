@@ -26,28 +26,42 @@ using vortaItemPtr = std::shared_ptr<vortaItem>;
 
 // An item's link to its parent: a weak reference that also keeps the
 // parent's address, so the setters can climb the ancestors without taking a
-// reference at every step.
+// reference at every step. While the parent holds the item in its child list
+// (and hears of its leaving through the list's hook), the link is pinned:
+// the parent is known to live, and reading it needs no look at the weak
+// reference either.
 class ParentLink {
  public:
   ParentLink() = default;
   ParentLink& operator=(const vortaItemPtr& item) {
     _weak = item;
-    _raw = item.get();
+    _raw = reinterpret_cast<std::uintptr_t>(item.get());
     return *this;
   }
   vortaItemPtr lock() const { return _weak.lock(); }
   bool expired() const { return _weak.expired(); }
   void reset() {
     _weak.reset();
-    _raw = nullptr;
+    _raw = 0;
   }
   // The parent while it lives, without a reference; null once it is gone.
-  vortaItem* peek() const { return _weak.expired() ? nullptr : _raw; }
+  vortaItem* peek() const {
+    if (_raw & kPinned) return address();
+    return _weak.expired() ? nullptr : address();
+  }
 
  private:
+  friend class vortaItem;
+  friend struct vortaItemTotals;
+  static constexpr std::uintptr_t kPinned = 1;
+  vortaItem* address() const { return reinterpret_cast<vortaItem*>(_raw & ~kPinned); }
+  void pin(bool pinned) { _raw = pinned ? (_raw | kPinned) : (_raw & ~kPinned); }
+
   std::weak_ptr<vortaItem> _weak;
-  vortaItem* _raw = nullptr;
+  // The parent's address; its lowest bit is the pin.
+  std::uintptr_t _raw = 0;
 };
+
 using vortaItemList = platform::foundation::ObservableVector<vortaItemPtr>;
 using vortaItemListPtr = std::shared_ptr<vortaItemList>;
 

@@ -100,6 +100,7 @@ struct vortaItemTotals {
       return;
     }
     child->_inList = true;
+    child->parent.pin(true);
     self->_childSum += child->_size;
     self->noteBalance();
   }
@@ -108,6 +109,7 @@ struct vortaItemTotals {
     auto* self = static_cast<vortaItem*>(owner);
     if (!child || !child->_inList || child->parent.lock().get() != self) return;
     child->_inList = false;
+    child->parent.pin(false);
     self->_childSum -= child->_size;
     self->noteBalance();
   }
@@ -532,7 +534,12 @@ struct vortaItemTotals {
 
 vortaItem::~vortaItem() {
   itemsGone.fetch_add(1, std::memory_order_relaxed);
-  if (_items && _items->ItemHookOwner() == this) _items->SetItemHook(nullptr, nullptr);
+  if (_items && _items->ItemHookOwner() == this) {
+    _items->SetItemHook(nullptr, nullptr);
+    // The children that outlive this item can no longer count on it.
+    for (const auto& child : *_items)
+      if (child && child->parent.address() == this) child->parent.pin(false);
+  }
 }
 
 foundation::event_token vortaItem::PropertyChanged(const foundation::PropertyChangedEventHandler& handler) {
@@ -552,7 +559,10 @@ void vortaItem::Items(vortaItemListPtr items) {
     _hooked = false;
     _front = nullptr;
     for (const auto& child : *_items)
-      if (child && child->_inList && child->parent.lock().get() == this) child->_inList = false;
+      if (child && child->_inList && child->parent.lock().get() == this) {
+        child->_inList = false;
+        child->parent.pin(false);
+      }
   }
   _items = std::move(items);
   _childSum = 0;
