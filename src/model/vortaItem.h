@@ -111,6 +111,11 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
 
   vortaItem();
   ~vortaItem() override;
+  // A new item in the items' own storage, where the items made one after
+  // the other lie side by side (a walk over a chain of ancestors, or over a
+  // folder's files, then touches few pages), without a heap block's
+  // overhead each.
+  static vortaItemPtr make();
   vortaItem(const vortaItem&) = delete;
   vortaItem& operator=(const vortaItem&) = delete;
 
