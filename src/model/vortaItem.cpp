@@ -186,7 +186,8 @@ void vortaItem::OnPropertyChanged(const PropertyChangedEventArgs& e) {
 }
 
 void vortaItem::raiseNow(const char* name) {
-  OnPropertyChanged(PropertyChangedEventArgs(name));
+  // Every name raised here is a literal.
+  OnPropertyChanged(PropertyChangedEventArgs(PropertyChangedEventArgs::FixedName{name}));
 }
 
 void vortaItem::raiseNine() {

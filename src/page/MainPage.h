@@ -222,6 +222,8 @@ class MainPage : public platform::xaml::Page,
   std::vector<platform::foundation::AsyncCompleter<void>> driverWaiters;
   platform::foundation::event_token currentItemToken;
   platform::foundation::event_token backRequestedToken;
+  // The header waits for the end of the turn (updateVortaCurrent).
+  bool folderInfoDue = false;
 };
 
 }  // namespace vorta_scanner_free

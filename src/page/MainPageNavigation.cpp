@@ -3,6 +3,7 @@
 
 #include "page/MainPage.h"
 #include "page/TextRuns.h"
+#include "platform/foundation/TurnEnd.h"
 #include "platform/system/SystemNavigationManager.h"
 #include "util/Utils.h"
 
@@ -95,7 +96,16 @@ void MainPage::updateCurrentFolderInfo() {
 }
 
 void MainPage::updateVortaCurrent(foundation::Object* sender, const foundation::PropertyChangedEventArgs& e) {
-  if (e.PropertyName() == "size" && vortaCurrent && sender == vortaCurrent.get()) updateCurrentFolderInfo();
+  if (e.PropertyName() != "size" || !vortaCurrent || sender != vortaCurrent.get()) return;
+  // A scan changes the current folder's size with every file: the header is made again once the
+  // UI thread is done with the turn, as a binding would set it.
+  if (folderInfoDue) return;
+  folderInfoDue = true;
+  foundation::at_turn_end([this, life = lifetime()] {
+    if (life.gone()) return;
+    folderInfoDue = false;
+    updateCurrentFolderInfo();
+  });
 }
 
 void MainPage::buttonBack_Click(foundation::Object*, system::BackRequestedEventArgs& e) {

@@ -1,5 +1,6 @@
 #include "util/Utils.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "platform/foundation/PlatformError.h"
 #include "platform/system/Culture.h"
+#include "platform/system/LocaleEnvironment.h"
 #include "platform/system/ResourceContext.h"
 #include "platform/system/ResourceLoader.h"
 
@@ -29,6 +31,24 @@ float scaled(std::uint64_t size, int steps) {
   return value;
 }
 
+enum Unit { kBytes, kKilobytes, kMegabytes, kGigabytes, kUnits };
+
+// The localised unit: looked up once and kept while the texts of the current
+// view stay the same (a size text is made at every change of a size).
+const std::string& unit_text(Unit unit) {
+  static constexpr const char* kKeys[kUnits] = {"s_b", "s_kb", "s_mb", "s_gb"};
+  struct Units {
+    std::uint64_t generation = 0;
+    std::array<std::string, kUnits> texts;
+  };
+  thread_local Units units;
+  if (const auto generation = platform::system::current_view_generation(); units.generation != generation) {
+    for (int i = 0; i < kUnits; ++i) units.texts[i] = Utils::localize(kKeys[i]);
+    units.generation = generation;
+  }
+  return units.texts[unit];
+}
+
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -40,22 +60,25 @@ int hex_digit(char c) {
 
 std::string Utils::sizeToString(std::uint64_t size) {
   const Culture culture = Culture::Current();
-  std::string number;
-  const char* unit;
+  // Made in place: the number, a blank, the unit.
+  std::string text;
+  Unit unit;
   if (size < 1024ULL) {
-    number = culture.FormatN0(size);
-    unit = "s_b";
+    text = culture.FormatN0(size);
+    unit = kBytes;
   } else if (size < 1048576ULL) {
-    number = culture.FormatN(scaled(size, 1));
-    unit = "s_kb";
+    text = culture.FormatN(scaled(size, 1));
+    unit = kKilobytes;
   } else if (size < 1073741824ULL) {
-    number = culture.FormatN(scaled(size, 2));
-    unit = "s_mb";
+    text = culture.FormatN(scaled(size, 2));
+    unit = kMegabytes;
   } else {
-    number = culture.FormatN(scaled(size, 3));
-    unit = "s_gb";
+    text = culture.FormatN(scaled(size, 3));
+    unit = kGigabytes;
   }
-  return number + " " + localize(unit);
+  text += ' ';
+  text += unit_text(unit);
+  return text;
 }
 
 std::string Utils::localize(const std::string& key) {

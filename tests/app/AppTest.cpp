@@ -13,6 +13,7 @@
 #include "backends/fake/FakeWorld.h"
 #include "page/MainPage.h"
 #include "platform/system/AppSettings.h"
+#include "platform/system/LocaleEnvironment.h"
 #include "platform/xaml/Frame.h"
 #include "platform/xaml/Grid.h"
 #include "platform/xaml/Window.h"
@@ -34,6 +35,7 @@ class ResourceDirOverride {
   explicit ResourceDirOverride(const std::string& dir) {
     if (const char* old = std::getenv("VORTA_RESOURCE_DIR")) previous_ = old;
     ::setenv("VORTA_RESOURCE_DIR", dir.c_str(), 1);
+    platform::system::LocaleEnvironment::Reload();
   }
   ~ResourceDirOverride() {
     if (previous_) {
@@ -41,6 +43,7 @@ class ResourceDirOverride {
     } else {
       ::unsetenv("VORTA_RESOURCE_DIR");
     }
+    platform::system::LocaleEnvironment::Reload();
   }
   ResourceDirOverride(const ResourceDirOverride&) = delete;
   ResourceDirOverride& operator=(const ResourceDirOverride&) = delete;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,6 +34,32 @@ TEST(Event, RaiseCallsOneSnapshot) {
   e();  // removed during this raise, still called once
   e();
   EXPECT_EQ(second_calls, 1);
+}
+
+// A raise walks its snapshot to the end whatever its subscribers do meanwhile: subscribe, raise the
+// same event again, or drop the event itself (ASan sees a snapshot freed under the raise).
+TEST(Event, ARaiseOutlivesWhatItsSubscribersDo) {
+  auto e = std::make_unique<Event<int>>();
+  std::vector<std::string> calls;
+  e->add([&](int v) {
+    calls.push_back("first " + std::to_string(v));
+    if (v == 1) {
+      e->add([&](int w) { calls.push_back("late " + std::to_string(w)); });
+      (*e)(2);
+    }
+  });
+  e->add([&](int v) {
+    calls.push_back("second " + std::to_string(v));
+    if (v == 3) e.reset();
+  });
+  e->add([&](int v) { calls.push_back("third " + std::to_string(v)); });
+  (*e)(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "first 2", "second 2", "third 2", "late 2",
+                                             "second 1", "third 1"}));
+  calls.clear();
+  (*e)(3);
+  EXPECT_FALSE(e);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 3", "second 3", "third 3", "late 3"}));
 }
 
 TEST(Event, ConcurrentSubscribersAllEndUpSubscribed) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "GnomeTestSupport.h"
 #include "backends/gnome/GlibDispatcher.h"
+#include "platform/foundation/Services.h"
+#include "platform/foundation/TurnEnd.h"
 
 using namespace gnome_test;
 using platform::gnome::GlibDispatcher;
@@ -71,6 +74,27 @@ TEST(GlibDispatcher, LongQueueLeavesTheMainLoopTurnsBetweenSlices) {
       &probe, nullptr);
   ASSERT_TRUE(pump_until([&] { return ran == 100 && probe.seen >= 0; }));
   EXPECT_LT(probe.seen, 100) << "the other source waited for the whole queue";
+}
+
+// What waits for the end of a turn runs once the slice that left it is over, before any other source
+// gets the loop; left outside any slice (a signal handler), it gets a turn of its own.
+TEST(GlibDispatcher, TheTurnEndsWithTheSliceAndIsAskedForOutsideOne) {
+  platform::foundation::ServicesGuard services;
+  auto ui = std::make_shared<GlibDispatcher>();
+  services.set<platform::foundation::IDispatcher>(ui);
+  std::vector<std::string> order;
+  ui->post([&] {
+    platform::foundation::at_turn_end([&] { order.push_back("turn end"); });
+    order.push_back("first");
+  });
+  ui->post([&] { order.push_back("second"); });
+  ASSERT_TRUE(pump_until([&] { return order.size() == 3; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "turn end"}));
+
+  bool ran = false;
+  platform::foundation::at_turn_end([&] { ran = true; });
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(pump_until([&] { return ran; }));
 }
 
 TEST(GlibDispatcher, DroppedQueueAbandonsItsOperations) {

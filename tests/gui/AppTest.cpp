@@ -33,6 +33,7 @@
 #include "platform/storage/IFolderPickerService.h"
 #include "platform/system/AppSettings.h"
 #include "platform/system/ILauncherService.h"
+#include "platform/system/LocaleEnvironment.h"
 #include "platform/system/SystemNavigationManager.h"
 #include "platform/xaml/CheckBox.h"
 #include "platform/xaml/Frame.h"
@@ -604,8 +605,10 @@ TEST_F(AppTest, UnderADecimalCommaLocaleTheTintedControlsKeepTheirColours) {
   // The window's style sheets are read as CSS: a number written with the
   // locale's decimal comma would drop the colour it belongs to.
   g_setenv("LC_ALL", "de_DE.UTF-8", TRUE);
+  platform::system::LocaleEnvironment::Reload();
   if (!std::setlocale(LC_ALL, "")) {
     g_unsetenv("LC_ALL");
+    platform::system::LocaleEnvironment::Reload();
     std::setlocale(LC_ALL, "");
     GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/install-deps.sh makes it)";
   }
@@ -652,6 +655,7 @@ TEST_F(AppTest, UnderADecimalCommaLocaleTheTintedControlsKeepTheirColours) {
     }
   });
   g_unsetenv("LC_ALL");
+  platform::system::LocaleEnvironment::Reload();
   std::setlocale(LC_ALL, "");
 }
 

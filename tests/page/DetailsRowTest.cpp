@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PageFixture.h"
+#include "platform/foundation/TurnEnd.h"
 #include "platform/xaml/BitmapImage.h"
 #include "platform/xaml/Button.h"
 #include "platform/xaml/CheckBox.h"
@@ -182,13 +183,16 @@ TEST_F(DetailsRowTest, ThePanelTextsAndPictureFollowTheItem) {
 
   item->extdescription(std::string("Text document"));
   item->fileproperties(std::string("\nAccessed: 1/2/2024"));
+  platform::foundation::end_turn();  // the UI thread is free again
   EXPECT_EQ(row.texts[0]->Text(), "Text document");
   EXPECT_EQ(row.texts[1]->Text(), "\nAccessed: 1/2/2024");
 
   const auto bitmap = std::make_shared<xaml::BitmapImage>();
   item->ImgSource(bitmap);
+  platform::foundation::end_turn();  // the UI thread is free again
   EXPECT_EQ(row.thumbnail->Source(), bitmap);
   item->ImgSource(nullptr);
+  platform::foundation::end_turn();  // the UI thread is free again
   EXPECT_EQ(row.thumbnail->Source(), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PageFixture.h"
+#include "platform/foundation/TurnEnd.h"
 #include "platform/xaml/Image.h"
 #include "platform/xaml/ListView.h"
 #include "platform/xaml/StackPanel.h"
@@ -110,6 +111,7 @@ TEST_F(IncompleteMarkTest, TheMarkAppearsWhenTheFlagIsSet) {
   ASSERT_FALSE(fine->scanincomplete());
   EXPECT_EQ(markOf("fine").panel->Visibility(), Visibility::Collapsed);
   fine->scanincomplete(true);
+  platform::foundation::end_turn();  // the UI thread is free again
   EXPECT_EQ(markOf("fine").panel->Visibility(), Visibility::Visible);
 }
 

@@ -5,6 +5,7 @@
 
 #include "PageFixture.h"
 #include "page/TextRuns.h"
+#include "platform/foundation/TurnEnd.h"
 #include "platform/system/SystemNavigationManager.h"
 #include "platform/xaml/ItemClickEventArgs.h"
 #include "util/Utils.h"
@@ -152,9 +153,22 @@ TEST_F(NavigationTest, TheHeaderFollowsTheScanOfTheCurrentFolderOnly) {
   EXPECT_EQ(runs(*page->textFolderName), "/data/sub* " + Utils::sizeToString(1));
   marker();
   page->vortaCustom->size(page->vortaCustom->size() + 1);
+  platform::foundation::end_turn();
   EXPECT_TRUE(marked());
   runUntil([&] { return sub->count() == 2; });
   EXPECT_EQ(runs(*page->textFolderName), "/data/sub* " + Utils::sizeToString(2));
+
+  // Inside one turn the header waits for the turn's end, and is made once for all its changes.
+  bool ran = false;
+  world.ui().post([&] {
+    marker();
+    sub->size(sub->size() + 1000);
+    sub->size(sub->size() + 1000);
+    EXPECT_TRUE(marked()) << "not inside the turn";
+    ran = true;
+  });
+  runUntil([&] { return ran; });
+  EXPECT_EQ(runs(*page->textFolderName), "/data/sub* " + Utils::sizeToString(sub->size()));
 
   page->buttonHome->PerformClick();
   EXPECT_EQ(page->textFolderName->Text(), "");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PageFixture.h"
+#include "platform/foundation/TurnEnd.h"
 #include "platform/xaml/ListView.h"
 #include "platform/xaml/ProgressBar.h"
 #include "platform/xaml/SolidColorBrush.h"
@@ -84,9 +85,11 @@ TEST_F(SizeBarTest, ABarFollowsItsItemsSizeAndANewScale) {
   EXPECT_EQ(bar->Maximum(), 9.0);
   EXPECT_EQ(bar->Value(), 4.0);
   item->max(40.0);
+  platform::foundation::end_turn();  // the UI thread is free again
   EXPECT_EQ(bar->Maximum(), 40.0);
   EXPECT_DOUBLE_EQ(bar->FilledFraction(), 0.1);
   item->size(8 * MiB);
+  platform::foundation::end_turn();  // the UI thread is free again
   EXPECT_EQ(bar->Value(), 8.0);
   EXPECT_EQ(argb(bar->Foreground()), argb(item->color()));
 }

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/PlatformError.h"
 #include "platform/system/Culture.h"
+#include "platform/system/LocaleEnvironment.h"
 #include "platform/system/ResourceContext.h"
 #include "platform/system/ResourceLoader.h"
 #include "system/ScopedEnv.h"
@@ -128,6 +129,44 @@ TEST(ResourceLanguage, ComesFromTheEnvironmentWithoutAnOverride) {
   }
   ScopedEnv c("LC_ALL", "C");
   EXPECT_EQ(ResourceLoader::CandidateLanguages(), std::vector<std::string>{"en-US"});
+}
+
+TEST_F(ResourceLoaderTest, EachMapAndLanguageKeepsItsOwnTextsAcrossCalls) {
+  res.write("en-US", resw(entry("k", "main")));
+  res.write("en-US", resw(entry("k", "other")), "Other");
+  res.write("de-DE", resw(entry("k", "haupt")));
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(ResourceLoader::GetForCurrentView("Resources")->GetString("k"), "main");
+    EXPECT_EQ(ResourceLoader::GetForCurrentView("Resources")->Find("k"), "main");
+    EXPECT_EQ(ResourceLoader::GetForCurrentView("Other")->GetString("k"), "other");
+    {
+      Culture::ScopedOverride de("de-DE");
+      EXPECT_EQ(ResourceLoader::GetForCurrentView("Resources")->GetString("k"), "haupt");
+      EXPECT_EQ(ResourceLoader::GetForCurrentView("Other")->GetString("k"), "other") << "no German file";
+    }
+  }
+  EXPECT_EQ(ResourceLoader::GetForCurrentView("Resources")->Find("missing"), "");
+}
+
+TEST(ResourceLanguage, TheEnvironmentIsReadOnceUntilReloaded) {
+  ASSERT_EQ(Culture::CurrentOverride(), nullptr);
+  TempResources res;
+  res.write("en-US", resw(entry("k", "en")));
+  res.write("de-DE", resw(entry("k", "de")));
+  TempResources other;
+  other.write("en-US", resw(entry("k", "other")));
+  ScopedEnv dir("VORTA_RESOURCE_DIR", res.dir.c_str());
+  ScopedEnv all("LC_ALL", nullptr);
+  ScopedEnv messages("LC_MESSAGES", nullptr);
+  ScopedEnv lang("LANG", "de_DE.UTF-8");
+  EXPECT_EQ(ResourceLoader::GetForCurrentView("Resources")->GetString("k"), "de");
+  ::setenv("LANG", "en_US.UTF-8", 1);
+  ::setenv("VORTA_RESOURCE_DIR", other.dir.c_str(), 1);
+  EXPECT_EQ(ResourceLoader::GetForCurrentView("Resources")->GetString("k"), "de");
+  EXPECT_EQ(ResourceLoader::ResourceDirectory(), res.dir);
+  platform::system::LocaleEnvironment::Reload();
+  EXPECT_EQ(ResourceLoader::ResourceDirectory(), other.dir);
+  EXPECT_EQ(ResourceLoader::GetForCurrentView("Resources")->GetString("k"), "other");
 }
 
 TEST_F(ResourceLoaderTest, MissingMapOrDirectoryFails) {

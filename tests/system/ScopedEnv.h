@@ -1,10 +1,13 @@
 #pragma once
 
-// Sets or unsets an environment variable for a scope and restores it after.
+// Sets or unsets an environment variable for a scope and restores it after;
+// the program reads the locale variables again at both ends.
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "platform/system/LocaleEnvironment.h"
 
 namespace test_env {
 
@@ -17,6 +20,7 @@ class ScopedEnv {
     } else {
       ::unsetenv(name);
     }
+    platform::system::LocaleEnvironment::Reload();
   }
   ~ScopedEnv() {
     if (previous_) {
@@ -24,6 +28,7 @@ class ScopedEnv {
     } else {
       ::unsetenv(name_.c_str());
     }
+    platform::system::LocaleEnvironment::Reload();
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;

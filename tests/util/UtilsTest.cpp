@@ -60,6 +60,27 @@ TEST_F(ShippedTexts, SizeToStringInGerman) {
   for (const auto& c : kSizes) EXPECT_EQ(Utils::sizeToString(c.bytes), c.german) << c.bytes;
 }
 
+TEST_F(ShippedTexts, SizeTextsFollowEachChangeOfTheCultureAndTheResources) {
+  for (int round = 0; round < 2; ++round) {
+    {
+      Culture::ScopedOverride en("en-US");
+      EXPECT_EQ(Utils::sizeToString(1023), "1,023 bytes");
+      EXPECT_EQ(Utils::sizeToString(2048), "2.00 KB");
+    }
+    {
+      Culture::ScopedOverride de("de-DE");
+      EXPECT_EQ(Utils::sizeToString(1023), "1.023 Bytes");
+      EXPECT_EQ(Utils::sizeToString(3 * 1048576), "3,00 MB");
+    }
+  }
+  Culture::ScopedOverride en("en-US");
+  {
+    ScopedEnv gone("VORTA_RESOURCE_DIR", "/nonexistent/vorta-resources");
+    EXPECT_EQ(Utils::sizeToString(1023), "1,023 ");
+  }
+  EXPECT_EQ(Utils::sizeToString(1023), "1,023 bytes");
+}
+
 TEST_F(ShippedTexts, SizeToShortStringHasPowersOfTenThresholdsAndNoUnit) {
   Culture::ScopedOverride culture(Culture::Invariant());
   struct Case {

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "TestTypes.h"
+#include "platform/foundation/ManualDispatcher.h"
+#include "platform/foundation/Services.h"
+#include "platform/foundation/TurnEnd.h"
 #include "platform/xaml/Border.h"
 #include "platform/xaml/CheckBox.h"
 #include "platform/xaml/FontWeights.h"
@@ -36,13 +40,82 @@ TEST_F(BindingTest, TextFollowsTheNotificationsOfItsOwnName) {
   EXPECT_EQ(text->Text(), "first");
 
   item->nametext("second");
-  EXPECT_EQ(text->Text(), "second");
+  item->nametext("third");
+  EXPECT_EQ(text->Text(), "first") << "a one-way target is set when the UI thread's turn ends";
+  const int before_idle = item->name_reads;
+  platform::foundation::end_turn();
+  EXPECT_EQ(text->Text(), "third");
+  EXPECT_EQ(item->name_reads, before_idle + 1) << "once for the turn's changes";
 
   const int reads = item->name_reads;
   item->raise("detailssize");
   EXPECT_EQ(item->name_reads, reads) << "another property's change does not re-read the name";
   item->raise("");
+  platform::foundation::end_turn();
   EXPECT_GT(item->name_reads, reads) << "an empty name means every property changed";
+}
+
+// One-way targets are set once per turn of the UI thread; a two-way one at once, since its target's
+// events (Checked, Unchecked) reach the page's handlers at the source's change.
+TEST_F(BindingTest, OneWayTargetsWaitForTheTurnsEndAndTwoWayOnesDoNot) {
+  platform::foundation::ServicesGuard services;
+  auto ui = std::make_shared<platform::foundation::ManualDispatcher>();
+  services.set<platform::foundation::IDispatcher>(ui);
+  auto item = std::make_shared<TestItem>();
+  item->nametext("a");
+  auto text = std::make_shared<TextBlock>();
+  text->SetBinding("Text", Binding("nametext"));
+  auto box = std::make_shared<CheckBox>();
+  box->SetBinding("IsChecked", Binding("checkboxchecked", BindingMode::TwoWay));
+  int checked_events = 0;
+  box->Checked([&](const auto&, const auto&) { ++checked_events; });
+  text->DataContext(item);
+  box->DataContext(item);
+  EXPECT_EQ(item->Subscribers(), 1u) << "the bindings of one source share one subscription";
+
+  ui->post([&] {
+    item->nametext("b");
+    item->checkboxchecked(true);
+    EXPECT_EQ(box->IsChecked(), true) << "two-way: at once";
+    EXPECT_EQ(checked_events, 1);
+    EXPECT_EQ(text->Text(), "a") << "one-way: not inside the turn";
+    item->nametext("c");
+  });
+  const int reads = item->name_reads;
+  ui->run_one();
+  EXPECT_EQ(text->Text(), "c") << "set when the work that changed it returned";
+  EXPECT_EQ(item->name_reads, reads + 1);
+
+  // A row let go of with a change not yet set keeps the value it heard last, and follows no more.
+  item->nametext("d");
+  text->DetachBindings();
+  EXPECT_EQ(text->Text(), "d");
+  box->DetachBindings();
+  EXPECT_EQ(item->Subscribers(), 0u);
+  item->nametext("e");
+  platform::foundation::end_turn();
+  EXPECT_EQ(text->Text(), "d");
+}
+
+// A name heard by its address is still told by its text: one buffer may carry several names.
+TEST_F(BindingTest, ANameHeardByAddressIsCheckedByItsText) {
+  auto item = std::make_shared<TestItem>();
+  item->nametext("a");
+  auto text = std::make_shared<TextBlock>();
+  text->SetBinding("Text", Binding("nametext"));
+  text->DataContext(item);
+  char name[16] = "fontweight";
+  item->raise_at(name);
+  platform::foundation::end_turn();
+  const int reads = item->name_reads;
+  std::snprintf(name, sizeof name, "%s", "nametext");
+  item->raise_at(name);
+  platform::foundation::end_turn();
+  EXPECT_EQ(item->name_reads, reads + 1);
+  std::snprintf(name, sizeof name, "%s", "detailssize");
+  item->raise_at(name);
+  platform::foundation::end_turn();
+  EXPECT_EQ(item->name_reads, reads + 1);
 }
 
 TEST_F(BindingTest, DataContextIsInheritedAndFollowsTheTree) {
@@ -116,8 +189,10 @@ TEST_F(BindingTest, EachNewSourceIsReadThroughItsOwnType) {
   EXPECT_EQ(text->Text(), "") << "and back";
   text->DataContext(other);
   other->nametext("changed");
+  platform::foundation::end_turn();
   EXPECT_EQ(text->Text(), "changed");
   item->nametext("not followed");
+  platform::foundation::end_turn();
   EXPECT_EQ(text->Text(), "changed");
 }
 
@@ -143,12 +218,15 @@ TEST_F(BindingTest, ValuesConvertAsTheTargetPropertyNeeds) {
   EXPECT_EQ(brush->color().ToUint32(), 0xFFEEEEEEu);
 
   item->checkboxvisibility(Visibility::Collapsed);
+  platform::foundation::end_turn();
   EXPECT_EQ(text->Visibility(), Visibility::Collapsed);
 
   // A value that does not convert leaves the property at its empty value, as a failed binding does.
   item->fontweight("heavy-ish");
+  platform::foundation::end_turn();
   EXPECT_EQ(text->FontWeight(), FontWeights::Normal());
   item->fontweight("SemiBold");
+  platform::foundation::end_turn();
   EXPECT_EQ(text->FontWeight(), FontWeights::SemiBold());
 }
 

@@ -141,6 +141,37 @@ TEST(TextBlockTest, TextAndInlinesAreOneText) {
   EXPECT_EQ(block->Inlines().Size(), 0u);
 }
 
+TEST(TextBlockTest, ReplacingTheRunsAgainAndAgainKeepsOwnersTextsAndChanges) {
+  // The header's way: clear the runs, append two new ones, many times over.
+  auto block = std::make_shared<TextBlock>();
+  std::vector<std::string> heard;
+  block->SetChangeHook([&](DependencyObject&, std::string_view p) { heard.emplace_back(p); });
+  std::vector<std::shared_ptr<platform::xaml::Run>> earlier;
+  for (int i = 0; i < 4; ++i) {
+    heard.clear();
+    block->Inlines().Clear();
+    auto name = std::make_shared<platform::xaml::Run>("name" + std::to_string(i));
+    auto size = std::make_shared<platform::xaml::Run>(" " + std::to_string(i) + " KB");
+    block->Inlines().Append(name);
+    block->Inlines().Append(size);
+    EXPECT_EQ(block->Text(), "name" + std::to_string(i) + " " + std::to_string(i) + " KB");
+    ASSERT_EQ(block->Inlines().Size(), 2u);
+    EXPECT_EQ(block->Inlines().GetAt(0), name);
+    EXPECT_EQ(block->Inlines().GetAt(1), size);
+    EXPECT_EQ(name->Owner(), block.get());
+    EXPECT_EQ(heard, (std::vector<std::string>(i == 0 ? 2 : 3, "Inlines")));
+    for (const auto& run : earlier) EXPECT_EQ(run->Owner(), nullptr) << "a cleared run has no owner";
+    earlier = {name, size};
+  }
+  heard.clear();
+  earlier.front()->Text("changed");
+  EXPECT_EQ(heard, std::vector<std::string>{"Inlines"});
+  block->Text("one");
+  EXPECT_EQ(block->Inlines().Size(), 1u);
+  EXPECT_EQ(block->Text(), "one");
+  for (const auto& run : earlier) EXPECT_EQ(run->Owner(), nullptr);
+}
+
 TEST(ElementTreeTest, AnElementHasOneParentAndNoCycle) {
   auto a = std::make_shared<Grid>();
   auto b = std::make_shared<Grid>();

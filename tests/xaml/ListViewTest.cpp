@@ -2,12 +2,14 @@
 
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "TestTypes.h"
 #include "platform/foundation/ManualDispatcher.h"
 #include "platform/foundation/Services.h"
+#include "platform/foundation/TurnEnd.h"
 #include "platform/xaml/CheckBox.h"
 #include "platform/xaml/Grid.h"
 #include "platform/xaml/ListView.h"
@@ -104,7 +106,7 @@ TEST_F(ListViewTest, FollowsTheItemsSourceChangeByChange) {
 
   items->Append(Item("e"));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"e"}));
-  EXPECT_EQ(built, 4);
+  EXPECT_EQ(built, 3) << "a row let go of serves the next item";
   EXPECT_EQ(seen.size(), 8u);
   EXPECT_EQ(seen[3], CollectionChange::ItemMoved);
   EXPECT_EQ(seen[6], CollectionChange::Reset);
@@ -117,12 +119,43 @@ TEST_F(ListViewTest, RowsFollowTheirItemsAndWriteBackTheirMarks) {
   auto grid = std::dynamic_pointer_cast<Grid>(row->Content());
   auto box = std::dynamic_pointer_cast<CheckBox>(grid->Children().GetAt(1));
   a->nametext("renamed");
+  platform::foundation::end_turn();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"renamed"}));
   box->PerformClick();
   EXPECT_EQ(a->checkboxchecked(), true);
 
   items->RemoveAt(0);
   EXPECT_EQ(a->Subscribers(), 0u) << "a dropped row stops following its item";
+}
+
+// A spare row that takes an item (another one, or the one it showed before) follows that item alone.
+TEST_F(ListViewTest, ASpareRowFollowsTheItemItTakes) {
+  auto a = Item("a");
+  auto b = Item("b");
+  items->Append(a);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"a"}));
+  const auto first_row = list->ContainerFromIndex(0);
+
+  list->SetViewport(0, 0);
+  EXPECT_EQ(a->Subscribers(), 0u);
+  a->nametext("a2");
+  list->SetViewport(0, ListView::AllRows);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"a2"})) << "the same item again";
+  EXPECT_EQ(list->ContainerFromIndex(0), first_row);
+  EXPECT_EQ(a->Subscribers(), 1u);
+
+  items->SetAt(0, b);
+  items->RemoveAt(0);
+  items->Append(a);
+  items->InsertAt(0, b);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"b", "a2"}));
+  EXPECT_EQ(built, 2);
+  a->nametext("a3");
+  b->nametext("b2");
+  platform::foundation::end_turn();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"b2", "a3"}));
+  EXPECT_EQ(a->Subscribers(), 1u);
+  EXPECT_EQ(b->Subscribers(), 1u);
 }
 
 TEST_F(ListViewTest, RealisesOnlyTheViewport) {
@@ -146,7 +179,7 @@ TEST_F(ListViewTest, RealisesOnlyTheViewport) {
 // The list keeps rows only for its viewport; it must end every change with
 // the rows that realising the viewport over all items would leave: a row for
 // each item in the viewport, the same row while the item stays in it, and a
-// new row only for an item that enters it.
+// row only for an item that enters it (a new one, or one let go of earlier).
 TEST_F(ListViewTest, AViewportFollowsRandomChangesAsAPassOverAllRowsWould) {
   struct Reference {
     std::vector<int> rows;  // per item: a row number, or -1
@@ -195,21 +228,25 @@ TEST_F(ListViewTest, AViewportFollowsRandomChangesAsAPassOverAllRowsWould) {
     ref.realize();
     ASSERT_EQ(list->Items().Size(), ref.rows.size());
     std::size_t realised = 0;
+    std::set<ListViewItemPtr> distinct;
     for (std::uint32_t i = 0; i < ref.rows.size(); ++i) {
       auto row = list->ContainerFromIndex(i);
       ASSERT_EQ(row != nullptr, ref.rows[i] >= 0) << "position " << i;
       if (!row) continue;
       ++realised;
+      distinct.insert(row);
       EXPECT_EQ(row->DataContext(), list->Items().GetAt(i)) << "position " << i;
       auto [known, added] = rowOf.emplace(ref.rows[i], row);
       if (!added) {
         EXPECT_EQ(known->second, row) << "the row stays with its item, position " << i;
       }
     }
+    EXPECT_EQ(distinct.size(), realised) << "no row serves two items";
     EXPECT_EQ(list->RealizedContainers().size(), realised);
-    ASSERT_EQ(list->ContainersCreated(), static_cast<std::uint64_t>(ref.next));
+    ASSERT_LE(list->ContainersCreated(), static_cast<std::uint64_t>(ref.next));
   }
-  EXPECT_EQ(built, ref.next);
+  EXPECT_EQ(built, static_cast<int>(list->ContainersCreated()));
+  EXPECT_LT(built, ref.next) << "rows let go of served later items";
 }
 
 // With a UI dispatcher, the rows of a run of changes are built by one layout

@@ -9,6 +9,7 @@
 
 #include "TestTypes.h"
 #include "platform/foundation/PlatformError.h"
+#include "platform/foundation/TurnEnd.h"
 #include "platform/foundation/Uri.h"
 #include "platform/system/Culture.h"
 #include "platform/xaml/AnimationBehavior.h"
@@ -125,6 +126,7 @@ TEST_F(MainPageMarkupTest, ConnectsTheTemplateIdsForEveryNewRow) {
   box->PerformClick();
   EXPECT_EQ(first->checkboxchecked(), true);
   first->checkboxvisibility(Visibility::Collapsed);
+  platform::foundation::end_turn();
   EXPECT_EQ(box->Visibility(), Visibility::Collapsed);
 }
 

@@ -10,6 +10,31 @@
 
 namespace platform::foundation {
 
+namespace detail {
+
+// The raises under way on this thread: a subscriber list an event replaces while one of them runs
+// is kept here until the outermost one returns (Event::operator()).
+inline thread_local int raise_depth = 0;
+inline thread_local bool lists_retired = false;
+struct RaiseDepth {
+  RaiseDepth() { ++raise_depth; }
+  ~RaiseDepth() {
+    if (--raise_depth == 0 && lists_retired) release_retired();
+  }
+  RaiseDepth(const RaiseDepth&) = delete;
+  RaiseDepth& operator=(const RaiseDepth&) = delete;
+  static bool Any() { return raise_depth > 0; }
+  static void Retire(std::shared_ptr<const void> list);
+
+ private:
+  static void release_retired();
+};
+
+// Tokens are unique across all events.
+std::int64_t next_event_token();
+
+}  // namespace detail
+
 struct event_token {
   std::int64_t value = 0;
   explicit operator bool() const { return value != 0; }
@@ -24,7 +49,9 @@ struct event_token {
 // lock-free: every load and exchange takes a short internal lock, so neither
 // adding, removing nor raising is lock-free. Raising calls one snapshot of the
 // list: a subscriber removed while an event is raised may still receive that
-// one call.
+// one call. The UI thread keeps the last snapshot it raised with and takes the
+// list again only when a change was made since (a version counter says so), so
+// a raise costs no lock while the subscribers stay the same.
 //
 // An event is raised and dropped on the UI thread, the thread that made it
 // (ThreadRule.h; debug builds check it).
@@ -36,17 +63,24 @@ class Event {
   Event() = default;
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
-  ~Event() { home_.check("an event dropped"); }
+  ~Event() {
+    home_.check("an event dropped");
+    // Dropped by one of its own subscribers: the raise under way still walks the snapshot.
+    if (raised_ && detail::RaiseDepth::Any()) detail::RaiseDepth::Retire(std::move(raised_));
+  }
 
   event_token add(Handler handler) {
-    const event_token token{next_token_.fetch_add(1, std::memory_order_relaxed)};
+    const event_token token{detail::next_event_token()};
     auto current = list_.load(std::memory_order_acquire);
     for (;;) {
       auto next = std::make_shared<List>(current ? *current : List{});
       next->push_back(Entry{token, handler});
       std::shared_ptr<const List> desired = std::move(next);
-      if (list_.compare_exchange_weak(current, desired, std::memory_order_acq_rel, std::memory_order_acquire))
+      if (list_.compare_exchange_weak(current, desired, std::memory_order_acq_rel,
+                                      std::memory_order_acquire)) {
+        version_.fetch_add(1, std::memory_order_acq_rel);
         return token;
+      }
     }
   }
 
@@ -68,8 +102,11 @@ class Event {
       if (!found) return false;
       std::shared_ptr<const List> desired;
       if (!next->empty()) desired = std::move(next);
-      if (list_.compare_exchange_weak(current, desired, std::memory_order_acq_rel, std::memory_order_acquire))
+      if (list_.compare_exchange_weak(current, desired, std::memory_order_acq_rel,
+                                      std::memory_order_acquire)) {
+        version_.fetch_add(1, std::memory_order_acq_rel);
         return true;
+      }
     }
   }
 
@@ -78,8 +115,17 @@ class Event {
   template <class... A>
   void operator()(A&&... args) const {
     home_.check("an event raised");
-    auto snapshot = list_.load(std::memory_order_acquire);
+    const std::uint32_t version = version_.load(std::memory_order_acquire);
+    if (version != raised_version_) {
+      auto fresh = list_.load(std::memory_order_acquire);
+      // A raise under way may still walk the old snapshot.
+      if (raised_ && detail::RaiseDepth::Any()) detail::RaiseDepth::Retire(std::move(raised_));
+      raised_ = std::move(fresh);
+      raised_version_ = version;
+    }
+    const List* snapshot = raised_.get();
     if (!snapshot) return;
+    detail::RaiseDepth depth;
     for (const auto& e : *snapshot) e.handler(args...);
   }
 
@@ -99,7 +145,10 @@ class Event {
   };
   using List = std::vector<Entry>;
   std::atomic<std::shared_ptr<const List>> list_;
-  std::atomic<std::int64_t> next_token_{1};
+  // Counts the changes of list_; the UI thread's last snapshot and the count it was taken at.
+  std::atomic<std::uint32_t> version_{0};
+  mutable std::uint32_t raised_version_ = 0;
+  mutable std::shared_ptr<const List> raised_;
   detail::HomeThread home_;
 };
 

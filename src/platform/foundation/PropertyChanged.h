@@ -12,10 +12,25 @@ namespace platform::foundation {
 class PropertyChangedEventArgs {
  public:
   explicit PropertyChangedEventArgs(std::string name) : name_(std::move(name)) {}
+  // A name whose text never changes at its address (a literal).
+  struct FixedName {
+    const char* name;
+  };
+
+  // From a name the sender keeps: its address lets a subscriber that hears the same name again and
+  // again look it up by address (checking the text still, since a buffer may be written again).
+  explicit PropertyChangedEventArgs(const char* name) : name_(name), origin_(name) {}
+  // The same for a name that never changes there: the address alone tells it.
+  explicit PropertyChangedEventArgs(FixedName name) : name_(name.name), origin_(name.name), fixed_(true) {}
   const std::string& PropertyName() const { return name_; }
+  // The address the name was made from, or null; whether the text there never changes.
+  const char* Origin() const { return origin_; }
+  bool OriginFixed() const { return fixed_; }
 
  private:
   std::string name_;
+  const char* origin_ = nullptr;
+  bool fixed_ = false;
 };
 
 // sender: the object whose property changed (identity only; may be any Object).

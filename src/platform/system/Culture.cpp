@@ -9,14 +9,18 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/system/LocaleEnvironment.h"
 
 namespace platform::system {
 
@@ -88,70 +92,223 @@ icu::UnicodeString pattern_of(icu::DateFormat* format) {
   return pattern;
 }
 
-std::string format_decimal(const nf::LocalizedNumberFormatter& f, const std::string& decimal);
+std::string format_decimal(const nf::LocalizedNumberFormatter& f, std::string_view decimal);
 
-// A decimal text that is not negative ("1234", "12.5", "1.2345E3", "5E-3")
-// rounded to `fraction` decimals, a half upwards, with the culture's
+// Room for n characters: on the stack when they fit in N, else on the heap.
+template <std::size_t N>
+class Scratch {
+ public:
+  char* get(std::size_t n) {
+    if (n <= N) return local_;
+    heap_.resize(n);
+    return heap_.data();
+  }
+
+ private:
+  char local_[N];
+  std::string heap_;
+};
+
+// The exponent after the "E" of a decimal text ("3", "-3", "+3"); 0 when it
+// holds no number.
+long exponent_of(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  long exponent = 0;
+  std::from_chars(text.data(), text.data() + text.size(), exponent);
+  return exponent;
+}
+
+// Appends a decimal text that is not negative ("1234", "12.5", "1.2345E3",
+// "5E-3") rounded to `fraction` decimals, a half upwards, with the culture's
 // separators and groups of three.
-std::string format_plain(std::string_view decimal, int fraction, const Culture::Data& d) {
-  std::string digits;
-  digits.reserve(decimal.size() + 8);
+void append_plain(std::string& out, std::string_view decimal, int fraction, const Culture::Data& d) {
+  // The text's digits d0 d1 ... and how many of them come before the point.
+  Scratch<64> digit_room;
+  char* const digits = digit_room.get(decimal.size());
+  long count = 0;
   long point = -1;
   std::size_t i = 0;
   for (; i < decimal.size(); ++i) {
     const char c = decimal[i];
     if (c >= '0' && c <= '9') {
-      digits.push_back(c);
+      digits[count++] = c;
     } else if (c == '.') {
-      point = static_cast<long>(digits.size());
+      point = count;
     } else {
       break;
     }
   }
-  if (point < 0) point = static_cast<long>(digits.size());
-  if (i < decimal.size()) point += std::atol(std::string(decimal.substr(i + 1)).c_str());
-  // The integer part, then the decimals.
-  std::string whole;
-  std::string decimals;
-  if (point <= 0) {
-    whole = "0";
-    decimals.assign(static_cast<std::size_t>(-point), '0');
-    decimals += digits;
-  } else if (static_cast<std::size_t>(point) >= digits.size()) {
-    whole = digits;
-    whole.append(static_cast<std::size_t>(point) - digits.size(), '0');
+  if (point < 0) point = count;
+  if (i < decimal.size()) point += exponent_of(decimal.substr(i + 1));
+  // The digit at a place counted from d0: zeros on both sides of the digits.
+  const auto digit_at = [&](long place) { return place >= 0 && place < count ? digits[place] : '0'; };
+
+  // The kept digits: the integer part ("0" when the point comes before every
+  // digit), then the decimals; one place in front for a carry.
+  const auto kept_decimals = static_cast<std::size_t>(fraction);
+  const std::size_t whole_size = point > 0 ? static_cast<std::size_t>(point) : 1;
+  const std::size_t total = whole_size + kept_decimals;
+  Scratch<96> kept_room;
+  char* const kept = kept_room.get(total + 1);
+  if (point > 0) {
+    for (long k = 0; k < point; ++k) kept[1 + k] = digit_at(k);
   } else {
-    whole = digits.substr(0, static_cast<std::size_t>(point));
-    decimals = digits.substr(static_cast<std::size_t>(point));
+    kept[1] = '0';
   }
-  const auto kept = static_cast<std::size_t>(fraction);
-  const bool up = decimals.size() > kept && decimals[kept] >= '5';
-  decimals.resize(kept, '0');
-  if (up) {
+  for (std::size_t k = 0; k < kept_decimals; ++k)
+    kept[1 + whole_size + k] = digit_at(point + static_cast<long>(k));
+  std::size_t whole_begin = 1;
+  if (digit_at(point + static_cast<long>(kept_decimals)) >= '5') {
     bool carry = true;
-    for (auto it = decimals.rbegin(); carry && it != decimals.rend(); ++it) {
-      carry = *it == '9';
-      *it = carry ? '0' : static_cast<char>(*it + 1);
+    for (std::size_t k = total; carry && k > 0; --k) {
+      carry = kept[k] == '9';
+      kept[k] = carry ? '0' : static_cast<char>(kept[k] + 1);
     }
-    for (auto it = whole.rbegin(); carry && it != whole.rend(); ++it) {
-      carry = *it == '9';
-      *it = carry ? '0' : static_cast<char>(*it + 1);
+    if (carry) {
+      kept[0] = '1';
+      whole_begin = 0;
     }
-    if (carry) whole.insert(whole.begin(), '1');
   }
-  const std::size_t lead = std::min(whole.find_first_not_of('0'), whole.size() - 1);
-  whole.erase(0, lead);
-  std::string out;
-  out.reserve(whole.size() + whole.size() / 3 * d.group_separator.size() + decimals.size() + 4);
-  for (std::size_t k = 0; k < whole.size(); ++k) {
-    if (k > 0 && (whole.size() - k) % 3 == 0) out += d.group_separator;
-    out.push_back(whole[k]);
+  const std::size_t whole_end = 1 + whole_size;
+  while (whole_begin + 1 < whole_end && kept[whole_begin] == '0') ++whole_begin;
+
+  const std::size_t w = whole_end - whole_begin;
+  out.reserve(out.size() + w + w / 3 * d.group_separator.size() + d.decimal_point.size() + kept_decimals);
+  for (std::size_t k = 0; k < w; ++k) {
+    if (k > 0 && (w - k) % 3 == 0) out += d.group_separator;
+    out.push_back(kept[whole_begin + k]);
   }
-  if (kept > 0) {
+  if (kept_decimals > 0) {
     out += d.decimal_point;
-    out += decimals;
+    out.append(kept + whole_end, kept_decimals);
   }
+}
+
+std::string format_plain(std::string_view decimal, int fraction, const Culture::Data& d) {
+  std::string out;
+  append_plain(out, decimal, fraction, d);
   return out;
+}
+
+using Wide = unsigned __int128;
+
+template <std::size_t N>
+constexpr std::array<Wide, N> powers_of(unsigned base) {
+  std::array<Wide, N> table{};
+  Wide power = 1;
+  for (auto& entry : table) {
+    entry = power;
+    power *= base;
+  }
+  return table;
+}
+
+constexpr auto kPowersOfTen = powers_of<39>(10);
+constexpr auto kPowersOfFive = powers_of<41>(5);
+
+// Appends FormatN's text of a float that is not negative, made with whole
+// numbers from its exact value: rounded to seven significant digits, then to
+// `fraction` decimals, each time a half upwards, as round_significant and
+// append_plain do it. Covers the normal floats from 2^-17 to below 2^63 (and
+// so every size text); false, with nothing appended, for any other.
+bool append_float_exactly(std::string& out, float value, int fraction, const Culture::Data& d) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t biased = (bits >> 23) & 0xFFu;
+  if ((bits >> 31) != 0 || biased == 0 || biased == 0xFFu || fraction < 0 || fraction > 9) return false;
+  const int exponent = static_cast<int>(biased) - 150;
+  if (exponent < -40 || exponent > 39) return false;
+  const std::uint64_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+  // Seven significant digits: the value is kept * 10^scale.
+  std::uint64_t kept;
+  int scale;
+  if (exponent < 0 && exponent >= -23 && (mantissa >> -exponent) != 0) {
+    // From 1 to 2^23: the value is mantissa * 5^places / 10^places, and its
+    // whole part has at most seven digits.
+    const int places = -exponent;
+    int whole_digits = 1;
+    for (std::uint64_t whole = mantissa >> places; whole >= 10; whole /= 10) ++whole_digits;
+    const int dropped = places + whole_digits - 7;
+    if (dropped > 0) {
+      // The value / 10^(dropped - places) is t / 2^dropped, t a whole number.
+      const auto t =
+          static_cast<std::uint64_t>(mantissa * kPowersOfFive[static_cast<std::size_t>(places - dropped)]);
+      kept = t >> dropped;
+      if (((t & ((std::uint64_t{1} << dropped) - 1)) >> (dropped - 1)) != 0) ++kept;
+      scale = dropped - places;
+    } else {
+      kept = static_cast<std::uint64_t>(mantissa * kPowersOfFive[static_cast<std::size_t>(places)]);
+      scale = -places;
+    }
+  } else {
+    // The value is exact / 10^places.
+    Wide exact;
+    int places;
+    if (exponent < 0) {
+      exact = mantissa * kPowersOfFive[static_cast<std::size_t>(-exponent)];
+      places = -exponent;
+    } else {
+      exact = static_cast<Wide>(mantissa) << exponent;
+      places = 0;
+    }
+    std::size_t digits = 1;
+    while (digits < kPowersOfTen.size() && exact >= kPowersOfTen[digits]) ++digits;
+    if (digits > 7) {
+      const Wide unit = kPowersOfTen[digits - 7];
+      const Wide rounded = exact / unit;
+      kept = static_cast<std::uint64_t>(rounded);
+      if ((exact - rounded * unit) * 2 >= unit) ++kept;
+      scale = static_cast<int>(digits - 7) - places;
+    } else {
+      kept = static_cast<std::uint64_t>(exact);
+      scale = -places;
+    }
+  }
+  if (kept == 10'000'000) {
+    kept = 1'000'000;
+    ++scale;
+  }
+  // The decimals: the value in units of 10^-fraction.
+  Wide units;
+  if (scale >= -fraction) {
+    units = kept * kPowersOfTen[static_cast<std::size_t>(scale + fraction)];
+  } else if (const int dropped = -fraction - scale; dropped >= 8) {
+    units = 0;  // kept is below 10^7: less than half of 10^dropped
+  } else {
+    const auto unit = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(dropped)]);
+    units = kept / unit + ((kept % unit) * 2 >= unit ? 1 : 0);
+  }
+  const Wide one = kPowersOfTen[static_cast<std::size_t>(fraction)];
+  std::uint64_t whole;
+  std::uint64_t decimals;
+  if ((units >> 64) == 0) {
+    const auto narrow = static_cast<std::uint64_t>(units);
+    whole = narrow / static_cast<std::uint64_t>(one);
+    decimals = narrow % static_cast<std::uint64_t>(one);
+  } else {
+    whole = static_cast<std::uint64_t>(units / one);
+    decimals = static_cast<std::uint64_t>(units % one);
+  }
+
+  char whole_text[24];
+  const auto w = static_cast<std::size_t>(
+      std::to_chars(whole_text, whole_text + sizeof whole_text, whole).ptr - whole_text);
+  out.reserve(out.size() + w + w / 3 * d.group_separator.size() + d.decimal_point.size() +
+              static_cast<std::size_t>(fraction));
+  for (std::size_t k = 0; k < w; ++k) {
+    if (k > 0 && (w - k) % 3 == 0) out += d.group_separator;
+    out.push_back(whole_text[k]);
+  }
+  if (fraction > 0) {
+    out += d.decimal_point;
+    char decimal_text[9];
+    std::uint64_t rest = decimals;
+    for (int k = fraction; k-- > 0;) {
+      decimal_text[k] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    out.append(decimal_text, static_cast<std::size_t>(fraction));
+  }
+  return true;
 }
 
 // Whether format_plain gives what ICU gives, on numbers that try the
@@ -263,20 +420,27 @@ std::shared_ptr<const Culture>& override_slot() {
   return current;
 }
 
-std::string environment_locale() {
-  for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (v && *v) return v;
-  }
-  return {};
+// The locale the environment names for numbers: LC_ALL, then LC_NUMERIC,
+// then LANG.
+const std::string& environment_locale(const LocaleEnvironment& env) {
+  for (const std::string* value : {&env.lc_all, &env.lc_numeric, &env.lang})
+    if (!value->empty()) return *value;
+  return env.lang;
 }
+
+// A short decimal text held in place (see round_text).
+struct DecimalText {
+  char text[48];
+  std::size_t size = 0;
+  std::string_view view() const { return {text, size}; }
+};
 
 // The digits of a value's decimal text in scientific form ("-1.2345e+03",
 // as std::to_chars gives it) rounded to `digits` significant digits (at most
 // 30), a half away from zero, as a decimal text in scientific form
 // ("-1.235E3"). The text's digits beyond the kept ones decide the rounding
 // from their first digit on.
-std::string round_text(std::string_view text, int digits) {
+DecimalText round_text(std::string_view text, int digits) {
   const bool negative = !text.empty() && text.front() == '-';
   if (negative) text.remove_prefix(1);
   const auto e_pos = text.find('e');
@@ -285,7 +449,7 @@ std::string round_text(std::string_view text, int digits) {
   int exponent = 0;
   std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
   // The kept digits d0 d1 d2 ... (the value is d0.d1d2... x 10^exponent) and the next one.
-  char kept[32];
+  char kept[32] = {'0'};
   const auto wanted = static_cast<std::size_t>(digits);
   std::size_t n = 0;
   char next = '0';
@@ -315,25 +479,24 @@ std::string round_text(std::string_view text, int digits) {
       ++exponent;
     }
   }
-  std::string out;
-  out.reserve(n + 12);
-  if (negative) out += '-';
-  out += kept[0];
+  DecimalText out;
+  char* p = out.text;
+  if (negative) *p++ = '-';
+  *p++ = kept[0];
   if (n > 1) {
-    out += '.';
-    out.append(kept + 1, n - 1);
+    *p++ = '.';
+    p = std::copy(kept + 1, kept + n, p);
   }
-  out += 'E';
-  char exp_buf[12];
-  auto [exp_end, exp_ec] = std::to_chars(exp_buf, exp_buf + sizeof exp_buf, exponent);
-  out.append(exp_buf, static_cast<std::size_t>(exp_end - exp_buf));
+  *p++ = 'E';
+  p = std::to_chars(p, out.text + sizeof out.text, exponent).ptr;
+  out.size = static_cast<std::size_t>(p - out.text);
   return out;
 }
 
 // A finite value rounded to `digits` significant digits, a half away from
 // zero, as a decimal text in scientific form ("-1.125E0"). exact_precision
 // digits hold the value's exact decimal expansion.
-std::string round_significant(double value, int digits, int exact_precision) {
+DecimalText round_significant(double value, int digits, int exact_precision) {
   // Ten guard digits after the kept ones decide the rounding unless they read
   // 5000000000, where the exact expansion may lie on either side of the half.
   constexpr int kGuard = 10;
@@ -347,16 +510,18 @@ std::string round_significant(double value, int digits, int exact_precision) {
       if (text.substr(e_pos - kGuard, kGuard) != "5000000000") return round_text(text, digits);
     }
   }
-  std::string buf(static_cast<std::size_t>(exact_precision) + 32, '\0');
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific,
-                                 exact_precision);
+  Scratch<832> room;
+  const auto size = static_cast<std::size_t>(exact_precision) + 32;
+  char* const buf = room.get(size);
+  auto [end, ec] = std::to_chars(buf, buf + size, value, std::chars_format::scientific, exact_precision);
   if (ec != std::errc()) throw std::runtime_error("number formatting failed");
-  return round_text(std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())), digits);
+  return round_text(std::string_view(buf, static_cast<std::size_t>(end - buf)), digits);
 }
 
-std::string format_decimal(const nf::LocalizedNumberFormatter& f, const std::string& decimal) {
+std::string format_decimal(const nf::LocalizedNumberFormatter& f, std::string_view decimal) {
   UErrorCode status = U_ZERO_ERROR;
-  auto result = f.formatDecimal(decimal, status);
+  auto result =
+      f.formatDecimal(icu::StringPiece(decimal.data(), static_cast<int32_t>(decimal.size())), status);
   auto text = result.toString(status);
   if (U_FAILURE(status)) throw std::runtime_error("number formatting failed");
   return to_utf8(text);
@@ -410,28 +575,41 @@ Culture::Culture(std::string_view name) : data_(data_for(normalized(name))) {}
 Culture::Culture(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
 
 Culture Culture::FromEnvironment() {
-  // The culture is looked up at every formatting call: the last environment
-  // value seen and its culture are remembered.
+  // The last environment value seen and its culture are remembered.
   static std::string last_raw;
   static std::shared_ptr<const Data> last_data;
-  std::string raw = environment_locale();
+  const auto env = LocaleEnvironment::Get();
+  const std::string& raw = environment_locale(*env);
   {
     std::lock_guard guard(lock());
     if (last_data && raw == last_raw) return Culture(last_data);
   }
   Culture culture(raw);
   std::lock_guard guard(lock());
-  last_raw = std::move(raw);
+  last_raw = raw;
   last_data = culture.data_;
   return culture;
 }
 
 Culture Culture::Current() {
+  // The current culture is looked up for every text made: each thread keeps
+  // the last one it worked out while nothing that decides it changes.
+  struct Last {
+    std::uint64_t generation = 0;
+    std::shared_ptr<const Data> data;
+  };
+  thread_local Last last;
+  if (last.data && last.generation == current_view_generation()) return Culture(last.data);
+  std::uint64_t generation = 0;
+  std::shared_ptr<const Data> data;
   {
     std::lock_guard guard(lock());
-    if (const auto& current = override_slot()) return *current;
+    generation = current_view_generation();
+    if (const auto& current = override_slot()) data = current->data_;
   }
-  return FromEnvironment();
+  if (!data) data = FromEnvironment().data_;
+  last = Last{generation, data};
+  return Culture(std::move(data));
 }
 
 std::shared_ptr<const Culture> Culture::CurrentOverride() {
@@ -443,11 +621,13 @@ Culture::ScopedOverride::ScopedOverride(Culture culture) {
   auto next = std::make_shared<const Culture>(std::move(culture));
   std::lock_guard guard(lock());
   previous_ = std::exchange(override_slot(), std::move(next));
+  advance_current_view_generation();
 }
 
 Culture::ScopedOverride::~ScopedOverride() {
   std::lock_guard guard(lock());
   override_slot() = std::move(previous_);
+  advance_current_view_generation();
 }
 
 const std::string& Culture::Name() const {
@@ -458,6 +638,23 @@ int Culture::NumberDecimalDigits() const {
   return data_->decimal_digits;
 }
 
+bool Culture::FormatsPlainNumbers() const {
+  return data_->plain_numbers;
+}
+
+namespace {
+
+// The decimal digits of a whole number, held in place.
+struct WholeText {
+  char text[24];
+  std::size_t size;
+  explicit WholeText(std::uint64_t value)
+      : size(static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text)) {}
+  std::string_view view() const { return {text, size}; }
+};
+
+}  // namespace
+
 std::string Culture::FormatN0(std::int64_t value) const {
   UErrorCode status = U_ZERO_ERROR;
   auto text = data_->whole.formatInt(value, status).toString(status);
@@ -466,26 +663,45 @@ std::string Culture::FormatN0(std::int64_t value) const {
 }
 
 std::string Culture::FormatN0(std::uint64_t value) const {
-  if (data_->plain_numbers) return format_plain(std::to_string(value), 0, *data_);
-  return format_decimal(data_->whole, std::to_string(value));
+  const WholeText digits(value);
+  if (data_->plain_numbers) return format_plain(digits.view(), 0, *data_);
+  return format_decimal(data_->whole, digits.view());
 }
 
 std::string Culture::FormatN(float value) const {
+  if (data_->plain_numbers) {
+    std::string out;
+    if (append_float_exactly(out, value, data_->decimal_digits, *data_)) return out;
+  }
   if (!std::isfinite(value)) return format_nonfinite(data_->decimals, value);
   // A float's exact decimal expansion has fewer than 120 significant digits.
-  std::string decimal = round_significant(static_cast<double>(value), 7, 120);
+  const DecimalText decimal = round_significant(static_cast<double>(value), 7, 120);
   if (data_->plain_numbers && !std::signbit(value))
-    return format_plain(decimal, data_->decimal_digits, *data_);
-  return format_decimal(data_->decimals, decimal);
+    return format_plain(decimal.view(), data_->decimal_digits, *data_);
+  return format_decimal(data_->decimals, decimal.view());
 }
 
 std::string Culture::FormatN(double value) const {
   if (!std::isfinite(value)) return format_nonfinite(data_->decimals, value);
   // A double's exact decimal expansion has fewer than 780 significant digits.
-  std::string decimal = round_significant(value, 15, 780);
+  const DecimalText decimal = round_significant(value, 15, 780);
   if (data_->plain_numbers && !std::signbit(value))
-    return format_plain(decimal, data_->decimal_digits, *data_);
-  return format_decimal(data_->decimals, decimal);
+    return format_plain(decimal.view(), data_->decimal_digits, *data_);
+  return format_decimal(data_->decimals, decimal.view());
+}
+
+std::string Culture::FormatN0ThroughIcu(std::uint64_t value) const {
+  return format_decimal(data_->whole, WholeText(value).view());
+}
+
+std::string Culture::FormatNThroughIcu(float value) const {
+  if (!std::isfinite(value)) return format_nonfinite(data_->decimals, value);
+  return format_decimal(data_->decimals, round_significant(static_cast<double>(value), 7, 120).view());
+}
+
+std::string Culture::FormatNThroughIcu(double value) const {
+  if (!std::isfinite(value)) return format_nonfinite(data_->decimals, value);
+  return format_decimal(data_->decimals, round_significant(value, 15, 780).view());
 }
 
 namespace {

@@ -15,9 +15,9 @@ namespace platform::system {
 // decimals for "N".
 //
 // Current() is the user's culture, taken from the environment (LC_ALL, then
-// LC_NUMERIC, then LANG; "C", "POSIX" or nothing give the invariant culture),
-// unless a ScopedOverride is in effect. Culture objects are cheap to copy and
-// immutable.
+// LC_NUMERIC, then LANG; "C", "POSIX" or nothing give the invariant culture;
+// read once, see LocaleEnvironment), unless a ScopedOverride is in effect.
+// Culture objects are cheap to copy and immutable.
 class Culture {
  public:
   // The invariant culture.
@@ -51,6 +51,15 @@ class Culture {
   std::string FormatN(double value) const;
   // The number of decimals of "N" (2 for the invariant culture, en-US, de-DE).
   int NumberDecimalDigits() const;
+
+  // Most cultures write a number that is not negative in plain digits, groups
+  // of three and their two separators; FormatN0 and FormatN then write such
+  // numbers themselves rather than through ICU. Whether this culture does,
+  // and the same texts made through ICU alone (to check that both agree).
+  bool FormatsPlainNumbers() const;
+  std::string FormatN0ThroughIcu(std::uint64_t value) const;
+  std::string FormatNThroughIcu(float value) const;
+  std::string FormatNThroughIcu(double value) const;
 
   // The text lower-cased under the culture's rules.
   std::string ToLower(std::string_view text) const;

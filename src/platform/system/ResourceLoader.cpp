@@ -4,7 +4,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -13,6 +13,7 @@
 
 #include "platform/foundation/PlatformError.h"
 #include "platform/system/Culture.h"
+#include "platform/system/LocaleEnvironment.h"
 
 namespace platform::system {
 
@@ -173,10 +174,10 @@ std::vector<std::string> ResourceLoader::CandidateLanguages() {
   if (auto current = Culture::CurrentOverride()) {
     tag = current->Name();
   } else {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-      const char* v = std::getenv(var);
-      if (v && *v) {
-        tag = language_of(v);
+    const auto env = LocaleEnvironment::Get();
+    for (const std::string* value : {&env->lc_all, &env->lc_messages, &env->lang}) {
+      if (!value->empty()) {
+        tag = language_of(*value);
         break;
       }
     }
@@ -203,16 +204,15 @@ namespace {
 // variables and the map's name.
 void view_inputs(std::string_view map_name, std::string& inputs) {
   inputs.clear();
-  const char* env = std::getenv("VORTA_RESOURCE_DIR");
-  inputs += env ? env : "";
+  const auto env = LocaleEnvironment::Get();
+  inputs += env->resource_dir;
   inputs += '\n';
   if (auto current = Culture::CurrentOverride()) {
     inputs += '=';
     inputs += current->Name();
   } else {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-      const char* v = std::getenv(var);
-      inputs += v ? v : "";
+    for (const std::string* value : {&env->lc_all, &env->lc_messages, &env->lang}) {
+      inputs += *value;
       inputs += '\n';
     }
   }
@@ -235,7 +235,7 @@ LastView& last_view() {
 }  // namespace
 
 std::filesystem::path ResourceLoader::ResourceDirectory() {
-  if (const char* env = std::getenv("VORTA_RESOURCE_DIR"); env && *env) return env;
+  if (const auto env = LocaleEnvironment::Get(); !env->resource_dir.empty()) return env->resource_dir;
   std::lock_guard guard(lock());
   if (!application_dir().empty()) return application_dir();
   return "resources";
@@ -245,15 +245,35 @@ void ResourceLoader::SetApplicationResourceDirectory(std::filesystem::path dir) 
   std::lock_guard guard(lock());
   application_dir() = std::move(dir);
   last_view() = {};
+  advance_current_view_generation();
 }
 
 void ResourceLoader::ClearCache() {
   std::lock_guard guard(lock());
   cache().clear();
   last_view() = {};
+  advance_current_view_generation();
 }
 
 std::shared_ptr<ResourceLoader> ResourceLoader::GetForCurrentView(std::string_view map_name) {
+  // The texts are looked up for every text made: each thread keeps the last
+  // loader it was given while nothing that decides it changes.
+  struct Last {
+    std::uint64_t generation = 0;
+    std::string map_name;
+    std::shared_ptr<ResourceLoader> loader;
+  };
+  thread_local Last last;
+  const std::uint64_t generation = current_view_generation();
+  if (last.loader && last.generation == generation && last.map_name == map_name) return last.loader;
+  auto loader = Resolve(map_name);
+  last.generation = generation;
+  last.map_name = map_name;
+  last.loader = loader;
+  return loader;
+}
+
+std::shared_ptr<ResourceLoader> ResourceLoader::Resolve(std::string_view map_name) {
   // Kept between calls, so that reading the inputs allocates nothing.
   thread_local std::string inputs;
   view_inputs(map_name, inputs);
@@ -286,6 +306,10 @@ std::shared_ptr<ResourceLoader> ResourceLoader::GetForCurrentView(std::string_vi
 }
 
 std::string ResourceLoader::GetString(std::string_view key) const {
+  return std::string(Find(key));
+}
+
+std::string_view ResourceLoader::Find(std::string_view key) const {
   if (auto it = strings_->find(key); it != strings_->end()) return it->second;
   return {};
 }

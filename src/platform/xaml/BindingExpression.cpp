@@ -29,9 +29,10 @@ std::vector<std::string> split_path(const std::string& path) {
   return parts;
 }
 
-// The one-way bindings that heard a change this turn, in the order they heard it.
-std::vector<std::weak_ptr<BindingExpression>>& pending_bindings() {
-  thread_local std::vector<std::weak_ptr<BindingExpression>> pending;
+// The one-way bindings that heard a change this turn, in the order they heard it; a binding that
+// stops following, or goes, empties its place.
+std::vector<BindingExpression*>& pending_bindings() {
+  thread_local std::vector<BindingExpression*> pending;
   return pending;
 }
 
@@ -87,9 +88,12 @@ foundation::ObjectPtr BindingExpression::ReadSource(const foundation::ObjectPtr&
   if (!source || path_.empty()) return ReadPath(source, path_);
   // The source stays the same object while it is followed: its member for the
   // first name is looked up once (a binding reads at every change it hears).
-  if (!first_member_found_) {
+  // A source of the type of the one before has the same members (a list row takes item after item).
+  const std::type_index type(typeid(*source));
+  if (!first_member_found_ || first_member_type_ != type) {
     first_member_ = member_of(*source, path_.front());
     first_member_found_ = true;
+    first_member_type_ = type;
   }
   if (!first_member_) return nullptr;
   foundation::ObjectPtr value;
@@ -113,8 +117,6 @@ void BindingExpression::Refresh(bool force) {
 
 void BindingExpression::Attach(const foundation::ObjectPtr& source) {
   source_ = source;
-  first_member_.reset();
-  first_member_found_ = false;
   has_source_ = static_cast<bool>(source);
   if (!source || binding_.Mode() == BindingMode::OneTime) return;
   hub_ = BindingSourceHub::For(source);
@@ -123,12 +125,31 @@ void BindingExpression::Attach(const foundation::ObjectPtr& source) {
 
 void BindingExpression::UpdatePendingTargets() {
   auto& pending = pending_bindings();
-  while (!pending.empty()) {
-    auto due = std::exchange(pending, {});
-    for (auto& weak : due) {
-      if (auto binding = weak.lock(); binding && binding->pending_) binding->UpdateTarget();
+  // Targets set here may make more bindings pending; they are set in this pass too.
+  std::size_t done = 0;
+  struct Drained {
+    std::vector<BindingExpression*>& pending;
+    std::size_t& done;
+    ~Drained() {
+      pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(done));
+      if (pending.empty()) return;
+      // A target's failure stopped the pass: the rest wait for the next turn's end.
+      for (std::size_t i = 0; i < pending.size(); ++i)
+        if (pending[i]) pending[i]->pending_place_ = i;
+      foundation::at_turn_end(&BindingExpression::UpdatePendingTargets);
     }
+  } drained{pending, done};
+  while (done < pending.size()) {
+    BindingExpression* binding = pending[done++];
+    if (binding) binding->UpdateTarget();
   }
+}
+
+void BindingExpression::ClearPending() {
+  if (!pending_) return;
+  pending_ = false;
+  auto& pending = pending_bindings();
+  if (pending_place_ < pending.size() && pending[pending_place_] == this) pending[pending_place_] = nullptr;
 }
 
 void BindingExpression::Detach() {
@@ -138,15 +159,13 @@ void BindingExpression::Detach() {
 }
 
 void BindingExpression::Unfollow() {
-  pending_ = false;
+  ClearPending();
   if (hub_) {
     hub_->Remove(this);
     hub_.reset();
   }
   source_.reset();
   has_source_ = false;
-  first_member_.reset();
-  first_member_found_ = false;
 }
 
 void BindingExpression::OnSourceChanged(const std::string& name) {
@@ -160,11 +179,12 @@ void BindingExpression::OnSourceChanged(const std::string& name) {
   pending_ = true;
   auto& pending = pending_bindings();
   if (pending.empty()) foundation::at_turn_end(&BindingExpression::UpdatePendingTargets);
-  pending.push_back(weak_from_this());
+  pending_place_ = pending.size();
+  pending.push_back(this);
 }
 
 void BindingExpression::UpdateTarget() {
-  pending_ = false;
+  ClearPending();
   foundation::ObjectPtr value = has_source_ ? ReadSource(source_.lock()) : nullptr;
   updating_ = true;
   struct Reset {

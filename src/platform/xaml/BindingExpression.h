@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/foundation/Object.h"
@@ -66,10 +68,13 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
   bool refreshed_ = false;
   std::shared_ptr<BindingSourceHub> hub_;  // while following a source
   bool updating_ = false;
-  bool pending_ = false;  // heard a change; the target is set at the turn's end
-  // The source's member for the path's first name, found for the source now followed.
+  void ClearPending();
+  bool pending_ = false;           // heard a change; the target is set at the turn's end
+  std::size_t pending_place_ = 0;  // its place among the pending bindings while pending
+  // The source's member for the path's first name, found for the last source's type.
   IXamlMemberPtr first_member_;
   bool first_member_found_ = false;
+  std::type_index first_member_type_{typeid(void)};
 };
 
 }  // namespace platform::xaml

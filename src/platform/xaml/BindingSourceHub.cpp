@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/xaml/BindingExpression.h"
 
@@ -22,9 +23,8 @@ std::shared_ptr<BindingSourceHub> BindingSourceHub::For(const foundation::Object
   if (!source) return nullptr;
   auto* notifier = dynamic_cast<foundation::INotifyPropertyChanged*>(source.get());
   if (!notifier) return nullptr;
-  auto& live = hubs();
-  auto& slot = live[source.get()];
-  if (auto hub = slot.lock(); hub && hub->source_.lock() == source) return hub;
+  auto& slot = hubs()[source.get()];
+  if (auto hub = slot.lock(); hub && hub->token_ && hub->source_.lock() == source) return hub;
   auto hub = std::make_shared<BindingSourceHub>(source, *notifier);
   hub->Subscribe();
   slot = hub;
@@ -36,51 +36,123 @@ BindingSourceHub::BindingSourceHub(const foundation::ObjectPtr& source,
     : source_key_(source.get()), source_(source), notifier_(notifier) {}
 
 BindingSourceHub::~BindingSourceHub() {
-  if (token_) {
-    // The source may be going away with its last holder: only a live one is told.
-    if (source_.lock()) notifier_.PropertyChanged(token_);
-  }
+  Unsubscribe();
+  Forget();
+}
+
+void BindingSourceHub::Forget() {
   auto& live = hubs();
   auto it = live.find(source_key_);
-  if (it != live.end() && it->second.expired()) live.erase(it);
+  if (it == live.end()) return;
+  auto listed = it->second.lock();
+  if (!listed || listed.get() == this) live.erase(it);
 }
 
 void BindingSourceHub::Subscribe() {
-  std::weak_ptr<BindingSourceHub> weak = weak_from_this();
-  token_ =
-      notifier_.PropertyChanged([weak](foundation::Object*, const foundation::PropertyChangedEventArgs& e) {
-        if (auto hub = weak.lock()) hub->Raise(e.PropertyName());
+  // The subscription holds the hub: a change being raised to it while its last binding leaves still
+  // finds it. The last binding's leaving ends the subscription (Remove).
+  token_ = notifier_.PropertyChanged(
+      [hub = shared_from_this()](foundation::Object*, const foundation::PropertyChangedEventArgs& e) {
+        if (e.PropertyName().empty()) {
+          hub->RaiseAll();
+          return;
+        }
+        const std::size_t group = hub->GroupOf(e);
+        if (group != kNoGroup) hub->Raise(e.PropertyName(), group);
       });
 }
 
-void BindingSourceHub::Add(const std::shared_ptr<BindingExpression>& binding, std::string name) {
-  followers_.push_back({std::move(name), binding, binding.get()});
+void BindingSourceHub::Add(const std::shared_ptr<BindingExpression>& binding, const std::string& name) {
+  auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.name == name; });
+  if (group == groups_.end()) {
+    groups_.push_back({name, {}});
+    group = groups_.end() - 1;
+    seen_.fill({});  // names seen as unfollowed may be followed now
+  }
+  group->followers.push_back({next_order_++, binding.get()});
+  ++followers_;
+}
+
+void BindingSourceHub::Unsubscribe() {
+  if (!token_) return;
+  const auto token = std::exchange(token_, {});
+  // A source that went away took its subscriptions with it.
+  if (source_.lock()) notifier_.PropertyChanged(token);
 }
 
 void BindingSourceHub::Remove(const BindingExpression* binding) {
-  auto it =
-      std::find_if(followers_.begin(), followers_.end(), [&](const Follower& f) { return f.key == binding; });
-  if (it != followers_.end()) followers_.erase(it);
+  for (auto& group : groups_) {
+    auto f = std::find_if(group.followers.begin(), group.followers.end(),
+                          [&](const Follower& x) { return x.binding == binding; });
+    if (f == group.followers.end()) continue;
+    group.followers.erase(f);
+    if (--followers_ == 0) {
+      Unsubscribe();
+      Forget();
+    }
+    return;
+  }
 }
 
-void BindingSourceHub::Raise(const std::string& name) {
-  // The bindings that follow the name, taken before any of them runs: a binding's update may start
-  // or stop others.
-  std::shared_ptr<BindingExpression> first;
-  std::vector<std::shared_ptr<BindingExpression>> more;
-  for (const auto& f : followers_) {
-    // A binding of the source itself (an empty path) hears only "everything changed".
-    if (!name.empty() && (f.name.empty() || f.name != name)) continue;
-    auto binding = f.binding.lock();
-    if (!binding) continue;
-    if (!first)
-      first = std::move(binding);
-    else
-      more.push_back(std::move(binding));
+std::size_t BindingSourceHub::GroupOf(const foundation::PropertyChangedEventArgs& e) {
+  const std::string& name = e.PropertyName();
+  const char* origin = e.Origin();
+  Seen* seen = nullptr;
+  if (origin) {
+    const auto address = reinterpret_cast<std::uintptr_t>(origin);
+    seen = &seen_[(address ^ (address >> 6)) % seen_.size()];
+    if (seen->origin == origin && (e.OriginFixed() || seen->name == name)) return seen->group;
   }
-  auto keep_alive = shared_from_this();
-  if (first) first->OnSourceChanged(name);
-  for (auto& binding : more) binding->OnSourceChanged(name);
+  std::size_t group = kNoGroup;
+  for (std::size_t i = 0; i < groups_.size(); ++i) {
+    if (groups_[i].name == name) {
+      group = i;
+      break;
+    }
+  }
+  if (seen) *seen = Seen{origin, group, name};
+  return group;
+}
+
+namespace {
+
+// Hands a change to followers taken before any of them runs: a two-way binding sets its target at
+// once, and that target's handlers may start or stop other bindings. A one-way binding only notes
+// the change (it runs no code of anybody else's), so it is reached directly; a two-way one is held
+// alive and reached afterwards, if it is still following then.
+template <class Followers>
+void hand_over(const Followers& followers, const std::string& name) {
+  std::vector<std::shared_ptr<BindingExpression>> two_way;
+  for (const auto& f : followers) {
+    if (f.binding->Mode() == BindingMode::TwoWay) {
+      if (auto held = f.binding->weak_from_this().lock()) two_way.push_back(std::move(held));
+    } else {
+      f.binding->OnSourceChanged(name);
+    }
+  }
+  for (auto& binding : two_way) binding->OnSourceChanged(name);
+}
+
+}  // namespace
+
+void BindingSourceHub::Raise(const std::string& name, std::size_t group) {
+  const auto& followers = groups_[group].followers;
+  if (followers.empty()) return;
+  if (followers.size() == 1 && followers.front().binding->Mode() != BindingMode::TwoWay) {
+    followers.front().binding->OnSourceChanged(name);
+    return;
+  }
+  const std::vector<Follower> taken = followers;
+  hand_over(taken, name);
+}
+
+void BindingSourceHub::RaiseAll() {
+  std::vector<Follower> followers;
+  for (const auto& group : groups_)
+    followers.insert(followers.end(), group.followers.begin(), group.followers.end());
+  std::sort(followers.begin(), followers.end(),
+            [](const Follower& a, const Follower& b) { return a.order < b.order; });
+  hand_over(followers, std::string());
 }
 
 }  // namespace platform::xaml

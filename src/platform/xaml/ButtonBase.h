@@ -21,7 +21,8 @@ class ButtonBase : public ContentControl {
   // ---- the platform's side ----
   // A click by the user (the presenter's click, a test): does nothing while the control is disabled;
   // otherwise OnClick (a toggle button changes its state there first), then Click. A handler's failure
-  // propagates.
+  // propagates. The click is one turn of the UI thread (TurnEnd.h): the elements show what it changed
+  // when it returns.
   void PerformClick();
 
  protected:

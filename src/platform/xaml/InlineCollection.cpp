@@ -38,9 +38,14 @@ void InlineCollection::RemoveAt(std::uint32_t index) {
 
 void InlineCollection::Clear() {
   if (items_.empty()) return;
+  // The inlines go before anything else can see the collection (their
+  // destructors run code of their own); the emptied storage then comes back,
+  // so that the appends that usually follow allocate nothing.
   std::vector<InlinePtr> removed;
   removed.swap(items_);
   for (auto& item : removed) item->Owner(nullptr);
+  removed.clear();
+  if (items_.capacity() == 0) items_.swap(removed);
   owner_.NotifyPresenter("Inlines");
 }
 

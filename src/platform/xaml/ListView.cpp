@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Dispatcher.h"
 #include "platform/foundation/Services.h"
+#include "platform/foundation/TurnEnd.h"
 
 namespace platform::xaml {
 
@@ -74,9 +75,22 @@ ListViewItemPtr ListView::BuildRow() {
 }
 
 ListViewItemPtr ListView::BuildRowFor(std::uint32_t index) {
+  auto item = Items().GetAt(index);
+  if (!spare_rows_.empty()) {
+    // A row let go of earlier takes the item: its elements, and the page's handlers on them, stay.
+    auto row = std::move(spare_rows_.back());
+    spare_rows_.pop_back();
+    UIElement::AttachChild(*items_panel_, *row);
+    visual_rows_dirty_ = true;
+    if (row->DataContext() == item)
+      row->InheritedDataContextChanged();  // the same item again: its bindings follow it again
+    else
+      row->DataContext(std::move(item));
+    return row;
+  }
   auto row = BuildRow();
   visual_rows_dirty_ = true;
-  row->DataContext(Items().GetAt(index));
+  row->DataContext(std::move(item));
   return row;
 }
 
@@ -131,7 +145,7 @@ const ListViewItemPtr& ListView::RowAt(std::size_t place) {
   return row;
 }
 
-void ListView::ReleaseRow(ListViewItemPtr& row) {
+void ListView::ReleaseRow(ListViewItemPtr& row, bool reuse) {
   if (!row) {
     // A due row goes before it was built.
     --due_;
@@ -140,7 +154,10 @@ void ListView::ReleaseRow(ListViewItemPtr& row) {
   }
   UIElement::OrphanChild(*items_panel_, *row);
   row->DetachBindings();
-  row.reset();
+  if (reuse && spare_rows_.size() < kSpareRows)
+    spare_rows_.push_back(std::move(row));
+  else
+    row.reset();
   visual_rows_dirty_ = true;
 }
 
@@ -306,7 +323,9 @@ void ListView::OnItemsChanged(const foundation::VectorChangedEventArgs& e) {
 }
 
 void ListView::OnItemTemplateChanged() {
+  spare_rows_.clear();
   ResetRows();
+  spare_rows_.clear();  // rows of the old template
 }
 
 void ListView::SetViewport(std::uint32_t first, std::uint32_t count) {
@@ -375,7 +394,7 @@ void ListView::ReleaseContainer(const ListViewItemPtr& container) {
   if (it == presenter_rows_.end()) return;
   ListViewItemPtr row = std::move(*it);
   presenter_rows_.erase(it);
-  ReleaseRow(row);
+  ReleaseRow(row, false);
   items_panel_->NotifyPresenter("Children");
 }
 
@@ -395,6 +414,7 @@ bool ListView::PerformItemClick(std::uint32_t index) {
   auto item = Items().GetAt(index);
   if (!item_click_enabled_ || !IsEnabled()) return false;
   foundation::ObjectPtr self = weak_from_this().lock();
+  foundation::TurnScope turn;  // as a button's click
   item_click_(self, ItemClickEventArgs(item));
   return true;
 }

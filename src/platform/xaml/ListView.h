@@ -36,6 +36,8 @@ namespace platform::xaml {
 // viewport and leaves it again within the same run of the page's code costs no row. A row whose item
 // is pushed or moved out of the viewport is kept aside until the pass: if its item comes back into the
 // viewport by then, it takes its place again (still bound to that item), otherwise the pass drops it.
+// A dropped row is kept as a spare: the next item that needs a row takes it, with its elements (the
+// template is not built again, and its connection ids are not connected again).
 // Reading a row
 // before the pass (ContainerFromIndex, ContainerFromItem, RealizedContainers, the items panel's
 // children) builds the rows asked for there and then; without a UI dispatcher rows are only built so.
@@ -130,7 +132,8 @@ class ListView : public ItemsControl {
   // The row at a place of rows_, built now if it is due.
   const ListViewItemPtr& RowAt(std::size_t place);
   void ResetRows();
-  void ReleaseRow(ListViewItemPtr& row);
+  // Drops a row; a viewport row (reuse) is kept as a spare for a later item.
+  void ReleaseRow(ListViewItemPtr& row, bool reuse = true);
   void ReleaseFront();
   void ReleaseBack();
   // Keeps the row of an item that left the viewport aside until the pass.
@@ -162,6 +165,10 @@ class ListView : public ItemsControl {
   // How many items the list knows of (its items source's size, change by
   // change).
   std::uint32_t known_size_ = 0;
+  // Rows let go of, kept for the next items that need a row (as many as a viewport of rows that
+  // all leave at once, at most).
+  static constexpr std::size_t kSpareRows = 64;
+  std::vector<ListViewItemPtr> spare_rows_;
   // The presenter's own rows.
   std::vector<ListViewItemPtr> presenter_rows_;
   mutable std::vector<ListViewItemPtr> visual_rows_;
