@@ -3,6 +3,7 @@
 // scan makes them, and the owner's hook kept in step.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -39,10 +40,17 @@ struct Owner {
   static constexpr List::ItemHook kHook{&entered, &left, &first};
 };
 
-void expectSame(const List& list, const std::vector<ThingPtr>& model, const Owner& owner, int step) {
+// The model's key of an item: what was last stored with it, 0 since it
+// entered.
+using Keys = std::map<const Thing*, std::uint64_t>;
+
+void expectSame(const List& list, const std::vector<ThingPtr>& model, const Owner& owner, int step,
+                Keys& keys) {
   ASSERT_EQ(list.Size(), model.size()) << "step " << step;
-  for (std::uint32_t i = 0; i < model.size(); ++i)
+  for (std::uint32_t i = 0; i < model.size(); ++i) {
     ASSERT_EQ(list.GetAt(i), model[i]) << "step " << step << " at " << i;
+    ASSERT_EQ(list.KeyAt(i), keys[model[i].get()]) << "step " << step << " at " << i;
+  }
   ASSERT_EQ(owner.front, model.empty() ? nullptr : model.front().get()) << "step " << step;
   ASSERT_EQ(owner.inside.size(), model.size()) << "step " << step;
 }
@@ -54,6 +62,7 @@ TEST(ObservableVectorLong, FollowsAPlainVectorThroughRandomChanges) {
     Owner owner;
     list.SetItemHook(&Owner::kHook, &owner);
     std::vector<ThingPtr> model;
+    Keys keys;
     int next = 0;
     // Phases that grow the list far past its chunked threshold, then shrink
     // it, so chunks split, join and empty.
@@ -90,14 +99,20 @@ TEST(ObservableVectorLong, FollowsAPlainVectorThroughRandomChanges) {
         auto item = std::make_shared<Thing>(next++);
         list.SetAt(at, item);
         model[at] = item;
+      } else if (p < 96) {
+        if (n == 0) continue;
+        const std::uint32_t at = rng() % n;
+        const std::uint64_t key = 1 + rng();
+        list.SetKeyAt(at, key);
+        keys[model[at].get()] = key;
       } else {
         if (n == 0) continue;
         const std::uint32_t at = rng() % n;
         ASSERT_EQ(list.GetAt(at), model[at]) << "seed " << seed << " step " << step;
       }
-      if (step % 1000 == 0) expectSame(list, model, owner, step);
+      if (step % 1000 == 0) expectSame(list, model, owner, step, keys);
     }
-    expectSame(list, model, owner, -1);
+    expectSame(list, model, owner, -1, keys);
     // Far past the length at which the list is held in chunks.
     ASSERT_GT(model.size(), 3000u);
     if (!model.empty()) {

@@ -322,16 +322,27 @@ class ObservableVector final : public IObservableVectorBase {
 
   const T& GetAt(std::uint32_t index) const {
     check(index, Size());
-    return big_ ? big_->at(index) : small_[index];
+    return entry(index).item;
+  }
+  // A number that the user of the list keeps with each item (the list never
+  // reads it): it moves with its item, and is 0 for an item that has just
+  // entered the list.
+  std::uint64_t KeyAt(std::uint32_t index) const {
+    check(index, Size());
+    return entry(index).key;
+  }
+  void SetKeyAt(std::uint32_t index, std::uint64_t key) {
+    check(index, Size());
+    entry(index).key = key;
   }
   // The position of value (by identity), or false.
   bool IndexOf(const T& value, std::uint32_t& index) const {
     std::size_t at;
     if (big_) {
-      at = big_->find_if([&](const T& v) { return v == value; });
+      at = big_->find_if([&](const Entry& e) { return e.item == value; });
       if (at == big_->size()) return false;
     } else {
-      auto it = std::find(small_.begin(), small_.end(), value);
+      auto it = std::find_if(small_.begin(), small_.end(), [&](const Entry& e) { return e.item == value; });
       if (it == small_.end()) return false;
       at = static_cast<std::size_t>(it - small_.begin());
     }
@@ -348,6 +359,21 @@ class ObservableVector final : public IObservableVectorBase {
     while (lo < hi) {
       const std::uint32_t mid = lo + (hi - lo) / 2;
       if (pred(GetAt(mid))) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    return lo;
+  }
+  // The same over the items' keys: pred takes a key.
+  template <class Pred>
+  std::uint32_t PartitionPointOfKeys(std::uint32_t first, Pred&& pred) const {
+    std::uint32_t lo = first;
+    std::uint32_t hi = Size();
+    while (lo < hi) {
+      const std::uint32_t mid = lo + (hi - lo) / 2;
+      if (pred(entry(mid).key)) {
         lo = mid + 1;
       } else {
         hi = mid;
@@ -374,9 +400,9 @@ class ObservableVector final : public IObservableVectorBase {
   }
   void SetAt(std::uint32_t index, T value) {
     check(index, Size());
-    T& slot = big_ ? big_->at(index) : small_[index];
-    T old = std::move(slot);
-    slot = std::move(value);
+    Entry& slot = entry(index);
+    T old = std::move(slot.item);
+    slot = Entry{std::move(value), 0};
     if (hook_) {
       hook_->left(owner_, old);
       hook_->entered(owner_, GetAt(index));
@@ -407,7 +433,7 @@ class ObservableVector final : public IObservableVectorBase {
         std::rotate(first + new_index, first + old_index, first + old_index + 1);
       }
     } else {
-      T moving = big_->remove(old_index);
+      Entry moving = big_->remove(old_index);
       big_->insert(new_index, std::move(moving));
     }
     if (old_index == 0 || new_index == 0) frontChanged();
@@ -415,11 +441,11 @@ class ObservableVector final : public IObservableVectorBase {
     raise({CollectionChange::ItemMoved, new_index, old_index});
   }
   void Clear() {
-    std::vector<T> removed = big_ ? big_->take() : std::move(small_);
+    std::vector<Entry> removed = big_ ? big_->take() : std::move(small_);
     big_.reset();
     small_ = {};
     if (hook_)
-      for (const T& item : removed) hook_->left(owner_, item);
+      for (const Entry& e : removed) hook_->left(owner_, e.item);
     frontChanged();
     ++revision_;
     raise({CollectionChange::Reset, 0, 0});
@@ -482,20 +508,27 @@ class ObservableVector final : public IObservableVectorBase {
   // A list longer than this is held in chunks.
   static constexpr std::size_t kLongList = 2048;
 
+  struct Entry {
+    T item;
+    std::uint64_t key = 0;
+  };
+  const Entry& entry(std::uint32_t index) const { return big_ ? big_->at(index) : small_[index]; }
+  Entry& entry(std::uint32_t index) { return big_ ? big_->at(index) : small_[index]; }
+
   void insert(std::uint32_t index, T value) {
     if (big_) {
-      big_->insert(index, std::move(value));
+      big_->insert(index, Entry{std::move(value), 0});
       return;
     }
-    small_.insert(small_.begin() + index, std::move(value));
+    small_.insert(small_.begin() + index, Entry{std::move(value), 0});
     if (small_.size() > kLongList) {
-      big_ = std::make_unique<detail::ChunkedSequence<T>>(std::move(small_));
+      big_ = std::make_unique<detail::ChunkedSequence<Entry>>(std::move(small_));
       small_ = {};
     }
   }
   T erase(std::uint32_t index) {
-    if (big_) return big_->remove(index);
-    T removed = std::move(small_[index]);
+    if (big_) return std::move(big_->remove(index).item);
+    T removed = std::move(small_[index].item);
     small_.erase(small_.begin() + index);
     return removed;
   }
@@ -506,8 +539,8 @@ class ObservableVector final : public IObservableVectorBase {
   static void check(std::size_t index, std::size_t limit) {
     if (index >= limit) throw std::out_of_range("ObservableVector: index out of range");
   }
-  std::vector<T> small_;
-  std::unique_ptr<detail::ChunkedSequence<T>> big_;
+  std::vector<Entry> small_;
+  std::unique_ptr<detail::ChunkedSequence<Entry>> big_;
   const ItemHook* hook_ = nullptr;
   void* owner_ = nullptr;
   std::uint64_t revision_ = 0;
