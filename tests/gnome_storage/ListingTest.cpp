@@ -147,6 +147,28 @@ TEST_F(ListingFixture, SizesAndCountsAgreeWithTheSystemTools) {
   EXPECT_EQ(t.off_ui, 0u);
 }
 
+// A folder big enough that its size reads are shared out among the workers gives every size, and
+// only the sizes of its own entries, as a plain walk does.
+TEST_F(ListingFixture, ABigFolderReadAcrossWorkersGivesEverySize) {
+  const std::string big = root + "/big";
+  ASSERT_EQ(::mkdir(big.c_str(), 0755), 0);
+  for (int i = 0; i < 3500; ++i) make_sparse_file(big + "/f" + std::to_string(i), 1 + i * 7);
+  ASSERT_EQ(::mkdir((big + "/sub").c_str(), 0755), 0);
+  make_sparse_file(big + "/sub/inner", 5);
+  ASSERT_EQ(::symlink("f1", (big + "/link").c_str()), 0);
+  ASSERT_EQ(::symlink("/nonexistent/target", (big + "/dangling").c_str()), 0);
+
+  Totals t;
+  await_value(walk(folder(big), &t));
+  std::uint64_t expected_files = 0;
+  const std::uint64_t expected_bytes =
+      sum_lines(run_command({"find", big, "!", "-type", "d", "-printf", "%s\n"}), &expected_files);
+  EXPECT_EQ(t.files, expected_files);
+  EXPECT_EQ(t.bytes, expected_bytes);
+  EXPECT_EQ(t.folders, 1u);
+  EXPECT_TRUE(std::is_sorted(t.paths.begin(), t.paths.begin() + 3502)) << "the folder's files in name order";
+}
+
 TEST_F(ListingFixture, PagesComeInNameOrderAndEndWithAnEmptyPage) {
   for (int i = 24; i >= 0; --i) write_file(root + "/f" + std::to_string(100 + i), std::string(i, 'x'));
   ASSERT_EQ(::mkdir((root + "/sub").c_str(), 0755), 0);

@@ -2,12 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "backends/gnome/EntrySizes.h"
 #include "backends/gnome/FileSystemCalls.h"
 #include "backends/gnome/StorageErrors.h"
 
@@ -93,6 +93,7 @@ void ListingJob::list() {
   }
   fd.release();  // the DIR owns it now
   const auto& hook = env_.options->before_entry_stat;
+  std::vector<ListingEntry> unsized;  // the entries that are not known to be folders
   std::size_t seen = 0;
   for (;;) {
     errno = 0;
@@ -112,23 +113,26 @@ void ListingJob::list() {
     if (!is_readable_name(entry.name)) entry.display = display_file_name(entry.name);
     if (e->d_type == DT_DIR) {
       folders.push_back(std::move(entry));
-      continue;
-    }
-    if (hook) hook(path_, entry.name);
-    struct stat st {};
-    if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      // Gone (or unreadable) between the listing and the size read: the entry
-      // stays, without a size; reading its size later reports why.
-      entry.stat_error = errno;
-      files.push_back(std::move(entry));
-      continue;
-    }
-    if (S_ISDIR(st.st_mode)) {
-      folders.push_back(std::move(entry));
+    } else if (hook) {
+      // A test's hook runs between each entry's listing and its size read, in listing order.
+      hook(path_, entry.name);
+      std::vector<ListingEntry> one(1, std::move(entry));
+      std::vector<char> is_folder;
+      read_entry_sizes(dir_fd, one, is_folder, env_.queue, 0);
+      (is_folder[0] ? folders : files).push_back(std::move(one[0]));
     } else {
-      entry.size = static_cast<std::uint64_t>(st.st_size);
-      entry.identity = FileIdentity::of(st);
-      files.push_back(std::move(entry));
+      unsized.push_back(std::move(entry));
+    }
+  }
+  if (!error && !unsized.empty()) {
+    std::vector<char> is_folder;
+    const std::size_t helpers = env_.options->worker_threads > 1 ? env_.options->worker_threads - 1 : 0;
+    if (!read_entry_sizes(dir_fd, unsized, is_folder, env_.queue, helpers)) {
+      error = ECANCELED;
+    } else {
+      files.reserve(files.size() + unsized.size());
+      for (std::size_t i = 0; i < unsized.size(); ++i)
+        (is_folder[i] ? folders : files).push_back(std::move(unsized[i]));
     }
   }
   if (error) {

@@ -17,10 +17,10 @@ class PropertyChangedEventArgs {
     const char* name;
   };
 
-  // From a name the sender keeps: its address lets a subscriber that hears the same name again and
-  // again look it up by address (checking the text still, since a buffer may be written again).
+  // From a name the sender keeps (its address is known, but a buffer may be written again).
   explicit PropertyChangedEventArgs(const char* name) : name_(name), origin_(name) {}
-  // The same for a name that never changes there: the address alone tells it.
+  // From a name that never changes at its address: a subscriber that hears the same name again and
+  // again may look it up by its address alone.
   explicit PropertyChangedEventArgs(FixedName name) : name_(name.name), origin_(name.name), fixed_(true) {}
   const std::string& PropertyName() const { return name_; }
   // The address the name was made from, or null; whether the text there never changes.

@@ -96,12 +96,11 @@ void BindingSourceHub::Remove(const BindingExpression* binding) {
 
 std::size_t BindingSourceHub::GroupOf(const foundation::PropertyChangedEventArgs& e) {
   const std::string& name = e.PropertyName();
-  const char* origin = e.Origin();
   Seen* seen = nullptr;
-  if (origin) {
-    const auto address = reinterpret_cast<std::uintptr_t>(origin);
+  if (e.OriginFixed()) {
+    const auto address = reinterpret_cast<std::uintptr_t>(e.Origin());
     seen = &seen_[(address ^ (address >> 6)) % seen_.size()];
-    if (seen->origin == origin && (e.OriginFixed() || seen->name == name)) return seen->group;
+    if (seen->origin == e.Origin()) return seen->group;
   }
   std::size_t group = kNoGroup;
   for (std::size_t i = 0; i < groups_.size(); ++i) {
@@ -110,7 +109,7 @@ std::size_t BindingSourceHub::GroupOf(const foundation::PropertyChangedEventArgs
       break;
     }
   }
-  if (seen) *seen = Seen{origin, group, name};
+  if (seen) *seen = Seen{e.Origin(), group};
   return group;
 }
 

@@ -45,7 +45,6 @@ class BindingSourceHub : public std::enable_shared_from_this<BindingSourceHub> {
   struct Seen {
     const char* origin = nullptr;
     std::size_t group = 0;  // kNoGroup when no binding follows the name
-    std::string name;
   };
   static constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
 
@@ -66,7 +65,7 @@ class BindingSourceHub : public std::enable_shared_from_this<BindingSourceHub> {
   // One group per name ever followed (a source has a few dozen names); "" holds the bindings of the
   // source itself. Groups stay when they empty, so their places hold.
   std::vector<Group> groups_;
-  // The names last heard by address (PropertyChangedEventArgs::Origin), by a hash of the address.
+  // The fixed names last heard (PropertyChangedEventArgs::OriginFixed), by a hash of their address.
   std::array<Seen, 64> seen_{};
 };
 
