@@ -128,15 +128,27 @@ TEST(ObservableVectorLong, FollowsAPlainVectorThroughRandomChanges) {
 }
 
 // The scan's pattern on one big folder: each new item enters at the front,
-// then moves to its place in size order.
+// then moves to its place in size order, found once over the items and once
+// over the keys that carry their values.
 TEST(ObservableVectorLong, FrontInsertionsMovedIntoOrderStayInOrder) {
   List list;
   std::mt19937 rng(11);
   for (int i = 0; i < 20000; ++i) {
-    list.InsertAt(0, std::make_shared<Thing>(static_cast<int>(rng() % 100000)));
-    const int v = list.GetAt(0)->value;
+    const int v = static_cast<int>(rng() % 100000);
+    list.InsertAt(0, std::make_shared<Thing>(v));
+    if (list.Size() > 1) list.SetKeyAt(1, static_cast<std::uint64_t>(list.GetAt(1)->value));
+    const auto key = static_cast<std::uint64_t>(v);
     const std::uint32_t place = list.PartitionPoint(1, [&](const ThingPtr& t) { return v <= t->value; });
-    if (place > 1) list.Move(0, place - 1);
+    ASSERT_EQ(list.PartitionPointOfKeys(1, [&](std::uint64_t k) { return key <= k; }), place) << i;
+    // From any start as well.
+    const std::uint32_t from = 1 + rng() % list.Size();
+    ASSERT_EQ(list.PartitionPointOfKeys(from, [&](std::uint64_t k) { return key <= k; }),
+              list.PartitionPoint(from, [&](const ThingPtr& t) { return v <= t->value; }))
+        << i;
+    if (place > 1) {
+      list.Move(0, place - 1);
+      list.SetKeyAt(place - 1, key);
+    }
   }
   ASSERT_EQ(list.Size(), 20000u);
   for (std::uint32_t i = 1; i < list.Size(); ++i)

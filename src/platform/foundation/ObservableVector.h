@@ -139,6 +139,41 @@ class ChunkedSequence {
     return out;
   }
 
+  // The first position in [first, size()) whose item fails pred, on a range
+  // where every item that satisfies pred precedes every item that does not:
+  // a search over the chunks' last items, then within one chunk.
+  template <class Pred>
+  std::size_t partition_point(std::size_t first, Pred&& pred) const {
+    if (first >= size_) return size_;
+    locate(first);
+    const std::size_t from = cursor_chunk_;
+    const std::size_t offset = first - cursor_start_;
+    std::size_t lo = from;
+    std::size_t hi = chunks_.size();
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      const Chunk& chunk = chunks_[mid];
+      if (pred(chunk.at(chunk.size() - 1))) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    if (lo == chunks_.size()) return size_;
+    const Chunk& chunk = chunks_[lo];
+    std::size_t a = lo == from ? offset : 0;
+    std::size_t b = chunk.size();
+    while (a < b) {
+      const std::size_t mid = a + (b - a) / 2;
+      if (pred(chunk.at(mid))) {
+        a = mid + 1;
+      } else {
+        b = mid;
+      }
+    }
+    return start_of(lo) + a;
+  }
+
   template <class F>
   std::size_t find_if(F&& f) const {
     std::size_t start = 0;
@@ -250,6 +285,13 @@ class ChunkedSequence {
       tree_[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(tree_[i]) + delta);
     if (c < cursor_chunk_)
       cursor_start_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(cursor_start_) + delta);
+  }
+
+  // The position of chunk c's first item.
+  std::size_t start_of(std::size_t c) const {
+    std::size_t start = 0;
+    for (std::size_t i = c; i > 0; i -= i & (~i + 1)) start += tree_[i];
+    return start;
   }
 
   // Points the cursor at the chunk that holds index (which is < size_).
@@ -369,6 +411,9 @@ class ObservableVector final : public IObservableVectorBase {
   // The same over the items' keys: pred takes a key.
   template <class Pred>
   std::uint32_t PartitionPointOfKeys(std::uint32_t first, Pred&& pred) const {
+    if (big_)
+      return static_cast<std::uint32_t>(
+          big_->partition_point(first, [&](const Entry& e) { return pred(e.key); }));
     std::uint32_t lo = first;
     std::uint32_t hi = Size();
     while (lo < hi) {
