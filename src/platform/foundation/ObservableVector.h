@@ -57,7 +57,7 @@ namespace detail {
 template <class T>
 class ChunkedSequence {
  public:
-  static constexpr std::size_t kChunk = 512;
+  static constexpr std::size_t kChunk = 256;
 
   explicit ChunkedSequence(std::vector<T>&& items) {
     for (std::size_t i = 0; i < items.size(); i += kChunk / 2) {
