@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/Program.h"
@@ -43,7 +44,35 @@ using Clock = std::chrono::steady_clock;
 struct Ticks {
   std::vector<Clock::time_point> at;
   bool recording = false;
+  // The time the window spent drawing frames (from the frame clock's update
+  // phase to its last), and in their layout and paint phases.
+  Clock::time_point frame_began, phase_began;
+  Clock::duration in_frames{}, in_layout{}, in_paint{};
 };
+
+void on_frame_begin(GdkFrameClock*, gpointer data) {
+  static_cast<Ticks*>(data)->frame_began = Clock::now();
+}
+void on_frame_end(GdkFrameClock*, gpointer data) {
+  auto* ticks = static_cast<Ticks*>(data);
+  if (ticks->recording) ticks->in_frames += Clock::now() - ticks->frame_began;
+}
+// GTK's own handlers of the phases run before these.
+void on_update_end(GdkFrameClock*, gpointer data) {
+  static_cast<Ticks*>(data)->phase_began = Clock::now();
+}
+void on_layout_end(GdkFrameClock*, gpointer data) {
+  auto* ticks = static_cast<Ticks*>(data);
+  const auto now = Clock::now();
+  if (ticks->recording) ticks->in_layout += now - ticks->phase_began;
+  ticks->phase_began = now;
+}
+void on_paint_end(GdkFrameClock*, gpointer data) {
+  auto* ticks = static_cast<Ticks*>(data);
+  const auto now = Clock::now();
+  if (ticks->recording) ticks->in_paint += now - ticks->phase_began;
+  ticks->phase_began = now;
+}
 
 gboolean on_tick(GtkWidget*, GdkFrameClock*, gpointer data) {
   auto* ticks = static_cast<Ticks*>(data);
@@ -77,6 +106,11 @@ struct Result {
   std::size_t frames = 0;
   double longest_gap = 0;
   int gaps_over_50 = 0;
+  double in_frames = 0;
+  double in_layout = 0;
+  double in_paint = 0;
+  // Where the first stalls ended (seconds from the click) and how long they were (ms).
+  std::vector<std::pair<double, double>> stalls;
 };
 
 bool click(const char* name) {
@@ -92,6 +126,12 @@ bool click(const char* name) {
 bool scan(GtkWidget* window, bool behind_home, Result& result) {
   Ticks ticks;
   const guint callback = gtk_widget_add_tick_callback(window, on_tick, &ticks, nullptr);
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(window);
+  const gulong handlers[] = {g_signal_connect(clock, "update", G_CALLBACK(on_frame_begin), &ticks),
+                             g_signal_connect_after(clock, "after-paint", G_CALLBACK(on_frame_end), &ticks),
+                             g_signal_connect_after(clock, "update", G_CALLBACK(on_update_end), &ticks),
+                             g_signal_connect_after(clock, "layout", G_CALLBACK(on_layout_end), &ticks),
+                             g_signal_connect_after(clock, "paint", G_CALLBACK(on_paint_end), &ticks)};
   ticks.recording = true;
   const auto start = Clock::now();
   if (!click("buttonScan")) {
@@ -104,16 +144,24 @@ bool scan(GtkWidget* window, bool behind_home, Result& result) {
   const auto end = Clock::now();
   ticks.recording = false;
   gtk_widget_remove_tick_callback(window, callback);
+  for (const gulong handler : handlers) g_signal_handler_disconnect(clock, handler);
   if (!ended) {
     std::fputs("main_loop_responsiveness: the scan did not finish\n", stderr);
     return false;
   }
   result.seconds = std::chrono::duration<double>(end - start).count();
   result.frames = ticks.at.size();
+  result.in_frames = std::chrono::duration<double>(ticks.in_frames).count();
+  result.in_layout = std::chrono::duration<double>(ticks.in_layout).count();
+  result.in_paint = std::chrono::duration<double>(ticks.in_paint).count();
   for (std::size_t i = 1; i < ticks.at.size(); ++i) {
     const double gap = std::chrono::duration<double, std::milli>(ticks.at[i] - ticks.at[i - 1]).count();
     result.longest_gap = std::max(result.longest_gap, gap);
-    if (gap > 50) ++result.gaps_over_50;
+    if (gap > 50) {
+      ++result.gaps_over_50;
+      if (result.stalls.size() < 8)
+        result.stalls.emplace_back(std::chrono::duration<double>(ticks.at[i] - start).count(), gap);
+    }
   }
   if (!behind_home) click("buttonHome");
   pump_until([] { return false; }, std::chrono::seconds(1));
@@ -123,6 +171,13 @@ bool scan(GtkWidget* window, bool behind_home, Result& result) {
 void print(const char* what, const Result& r) {
   std::printf("%-22s %8.2f s %7zu frames %6.1f/s   longest gap %7.1f ms   gaps over 50 ms: %d\n", what,
               r.seconds, r.frames, static_cast<double>(r.frames) / r.seconds, r.longest_gap, r.gaps_over_50);
+  std::printf("%-22s %8.2f s in frames: %.2f s in layout, %.2f s in paint\n", "", r.in_frames, r.in_layout,
+              r.in_paint);
+  if (!r.stalls.empty()) {
+    std::printf("%-22s", "  stalls (ended at s):");
+    for (const auto& [at, gap] : r.stalls) std::printf(" %.2f (%.0f ms)", at, gap);
+    std::printf("\n");
+  }
 }
 
 // Which scans to run after the warm-up: both, or only one of them (for a profile).

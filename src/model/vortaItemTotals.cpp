@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "model/vortaItem.h"
+#include "platform/foundation/ReleaseInPieces.h"
 
 namespace vorta_scanner_free {
 
@@ -540,6 +541,9 @@ vortaItem::~vortaItem() {
     for (const auto& child : *_items)
       if (child && child->parent.address() == this) child->parent.pin(false);
   }
+  // A scanned tree can hold a million items: its lists go in pieces, so that
+  // dropping it neither holds the UI thread nor nests a destructor per level.
+  if (_items && _items.use_count() == 1) foundation::release_in_pieces(std::move(_items));
 }
 
 foundation::event_token vortaItem::PropertyChanged(const foundation::PropertyChangedEventHandler& handler) {

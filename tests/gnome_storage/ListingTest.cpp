@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -225,6 +226,7 @@ TEST_F(ListingFixture, NameThatIsNotUtf8KeepsItsBytesInThePath) {
   EXPECT_EQ(name.rfind("caf", 0), 0u);
   EXPECT_EQ(file->FileType(), ".txt");
   EXPECT_TRUE(g_utf8_validate(file->DisplayName().c_str(), -1, nullptr));
+  EXPECT_EQ(file->DisplayName() + file->FileType(), name) << "the shown name splits into base and type";
   // The path reaches the file: its bytes read back.
   auto stream = await_value(file->OpenReadAsync());
   EXPECT_EQ(stream->Size(), 5u);
@@ -256,6 +258,53 @@ TEST_F(ListingFixture, NamesAndTypes) {
   auto text = std::find_if(files.begin(), files.end(),
                            [](const StorageFilePtr& f) { return f->Name() == "photo.jpg"; });
   EXPECT_FALSE((*text)->DisplayType().empty()) << "a known type has a description";
+}
+
+// Every answer to a size request is a map of the caller's own, holding just
+// the size, whatever an earlier caller still holds or did to its map.
+TEST_F(ListingFixture, EachSizeAnswerIsAMapOfItsOwn) {
+  write_file(root + "/a.bin", "abc");
+  write_file(root + "/b.bin", "hello");
+  auto files = await_value(folder(root)->CreateFileQueryWithOptions(scan_options())->GetFilesAsync(0, 10));
+  ASSERT_EQ(files.size(), 2u);
+  auto size_of = [&](std::size_t i) {
+    return await_value(files[i]->Properties()->RetrievePropertiesAsync({"System.Size"}));
+  };
+  using Map = platform::foundation::PropertyMap;
+  const Map three{{"System.Size", std::uint64_t{3}}};
+  const Map five{{"System.Size", std::uint64_t{5}}};
+  // What holders do to their maps before they let go of them.
+  const std::vector<std::function<void(Map&)>> changes{
+      [](Map&) {},
+      [](Map& m) { m["System.Extra"] = true; },
+      [](Map& m) { m.clear(); },
+      [](Map& m) { m["System.Size"] = std::string("changed"); },
+      [](Map& m) {
+        m.clear();
+        m["System.Other"] = std::uint64_t{1};
+      },
+  };
+  std::vector<std::pair<platform::foundation::PropertyMapPtr, Map>> held;
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& change : changes) {
+      auto a = size_of(0);
+      auto b = size_of(1);
+      ASSERT_TRUE(a && b);
+      EXPECT_NE(a, b);
+      EXPECT_EQ(*a, three);
+      EXPECT_EQ(*b, five);
+      change(*a);
+      change(*b);
+      // Some answers stay held: later answers are other maps.
+      if (round == 1) held.emplace_back(a, *a);
+    }
+  }
+  for (const auto& [map, as_left] : held)
+    EXPECT_EQ(*map, as_left) << "a held map is left as its holder left it";
+  // Names without the size give an empty map; the size among others, just the size.
+  EXPECT_TRUE(await_value(files[0]->Properties()->RetrievePropertiesAsync({"System.Unknown"}))->empty());
+  EXPECT_EQ(*await_value(files[0]->Properties()->RetrievePropertiesAsync({"System.Unknown", "System.Size"})),
+            three);
 }
 
 // Failures carry the system's text and the item's path.

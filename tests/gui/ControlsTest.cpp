@@ -10,6 +10,7 @@
 #include "GuiFixture.h"
 #include "backends/gnome/PresenterBarNode.h"
 #include "backends/gnome/PresenterNode.h"
+#include "platform/foundation/TurnEnd.h"
 #include "platform/foundation/UnhandledFailure.h"
 #include "platform/xaml/Button.h"
 #include "platform/xaml/CheckBox.h"
@@ -69,6 +70,26 @@ TEST_F(ControlsTest, CheckBoxFollowsTheUserAndTheCodeWithoutEchoes) {
   // No value: the box shows neither.
   box->IsChecked(std::nullopt);
   EXPECT_TRUE(gtk_check_button_get_inconsistent(check));
+}
+
+// What a click handler leaves for the end of the turn (a bound text, say)
+// is done before the frame that is due, even while queued work waits.
+TEST_F(ControlsTest, WhatAClickLeavesForTheTurnsEndIsInTheNextFrame) {
+  std::vector<std::string> order;
+  auto note = [](gpointer data) {
+    static_cast<std::vector<std::string>*>(data)->push_back("frame");
+    return G_SOURCE_REMOVE;
+  };
+  // GTK lays out and draws a frame at this priority.
+  g_idle_add_full(GDK_PRIORITY_REDRAW, note, &order, nullptr);
+  dispatcher_->post([&] { order.push_back("work"); });
+  // Outside any turn, as a GTK signal handler runs.
+  foundation::at_turn_end([&] { order.push_back("turn end"); });
+  ASSERT_TRUE(pump_until([&] { return order.size() == 3; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"turn end", "frame", "work"}));
+  // Asked again after that, the turn ends again.
+  foundation::at_turn_end([&] { order.push_back("again"); });
+  ASSERT_TRUE(pump_until([&] { return order.size() == 4; }));
 }
 
 TEST_F(ControlsTest, ADisabledCheckBoxKeepsItsState) {

@@ -146,12 +146,14 @@ TEST(ListModel, ABurstBecomesAsFewSignalsAsItsPlacesAllow) {
          for (int i = 0; i < 100; ++i) l.Append(thing());
        },
        1},
+      // The old rows go before the new ones come (GTK sets the new rows up
+      // from the ones it tore down).
       {"clearing and filling again",
        [&](auto& l) {
          l.Clear();
          for (int i = 0; i < 30; ++i) l.Append(thing());
        },
-       1},
+       2},
       {"a replacement", [&](auto& l) { l.SetAt(3, thing()); }, 1},
       {"removals at one place",
        [&](auto& l) {
@@ -188,6 +190,110 @@ TEST(ListModel, ABurstBecomesAsFewSignalsAsItsPlacesAllow) {
     EXPECT_EQ(items_of(G_LIST_MODEL(model.get())), items_of(*list));
     g_signal_handlers_disconnect_by_data(model.get(), &shadow);
   }
+}
+
+// The first row GTK keeps no widget for, as a view would tell the model: a
+// fixed row, or one that moves from burst to burst.
+struct Unheld {
+  guint from = 0;
+  static guint tell(gpointer data) { return static_cast<Unheld*>(data)->from; }
+};
+
+TEST(ListModel, ChangesBelowTheHeldRowsAreOneChange) {
+  struct Case {
+    const char* what;
+    guint from;
+    bool moving;
+  };
+  const Case cases[] = {
+      {"no row held", 0, false},
+      {"the first rows held", 20, false},
+      {"more rows held than the list has", 100000, false},
+      {"held rows that change from burst to burst", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto list = std::make_shared<ObservableVector<ObjectPtr>>();
+    for (int i = 0; i < 80; ++i) list->Append(std::make_shared<Thing>(i));
+    GObjectPtr<PresenterListModel> model(presenter_list_model_new(list));
+    Unheld unheld{c.from};
+    presenter_list_model_on_unheld_rows(model.get(), Unheld::tell, &unheld);
+    Shadow shadow{G_LIST_MODEL(model.get()), items_of(G_LIST_MODEL(model.get()))};
+    g_signal_connect(model.get(), "items-changed", G_CALLBACK(Shadow::changed), &shadow);
+    std::mt19937 random(11);
+    int next_id = 1000;
+    int bursts = 0;
+    for (int step = 0; step < 4000; ++step) {
+      const auto size = list->Size();
+      const int op = static_cast<int>(random() % 10);
+      if (size == 0 || op < 3) {
+        list->InsertAt(static_cast<std::uint32_t>(random() % (size + 1)), std::make_shared<Thing>(next_id++));
+      } else if (op < 5) {
+        list->InsertAt(0, std::make_shared<Thing>(next_id++));
+        list->Move(0, static_cast<std::uint32_t>(random() % (size + 1)));
+      } else if (op < 7) {
+        list->Move(static_cast<std::uint32_t>(random() % size), static_cast<std::uint32_t>(random() % size));
+      } else if (op < 9) {
+        list->RemoveAt(static_cast<std::uint32_t>(random() % size));
+      } else {
+        list->SetAt(static_cast<std::uint32_t>(random() % size), std::make_shared<Thing>(next_id++));
+      }
+      if (random() % 16 == 0) {
+        if (c.moving)
+          unheld.from =
+              static_cast<guint>(random() % (g_list_model_get_n_items(G_LIST_MODEL(model.get())) + 1));
+        const int before = shadow.signals;
+        presenter_list_model_flush(model.get());
+        ++bursts;
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(shadow.rows, items_of(*list)) << "step " << step;
+        ASSERT_EQ(items_of(G_LIST_MODEL(model.get())), items_of(*list)) << "step " << step;
+        if (c.from == 0 && !c.moving) {
+          EXPECT_LE(shadow.signals - before, 1) << "step " << step;
+        }
+      }
+    }
+    EXPECT_GT(bursts, 150);
+    g_signal_handlers_disconnect_by_data(model.get(), &shadow);
+  }
+}
+
+TEST(ListModel, ABurstBelowTheHeldRowsLeavesThemAlone) {
+  auto list = std::make_shared<ObservableVector<ObjectPtr>>();
+  for (int i = 0; i < 50; ++i) list->Append(std::make_shared<Thing>(i));
+  GObjectPtr<PresenterListModel> model(presenter_list_model_new(list));
+  Unheld unheld{20};
+  presenter_list_model_on_unheld_rows(model.get(), Unheld::tell, &unheld);
+  struct Signal {
+    guint position, removed, added;
+  };
+  std::vector<Signal> signals;
+  auto record = +[](GListModel*, guint position, guint removed, guint added, gpointer data) {
+    static_cast<std::vector<Signal>*>(data)->push_back({position, removed, added});
+  };
+  g_signal_connect(model.get(), "items-changed", G_CALLBACK(record), &signals);
+  // Two insertions and a removal below the held rows, one insertion among them,
+  // and a removal that reaches from them to below.
+  list->InsertAt(40, std::make_shared<Thing>(100));
+  list->InsertAt(25, std::make_shared<Thing>(101));
+  list->InsertAt(3, std::make_shared<Thing>(102));
+  list->RemoveAt(51);
+  for (int i = 0; i < 3; ++i) list->RemoveAt(19);
+  presenter_list_model_flush(model.get());
+  ASSERT_EQ(signals.size(), 3u);
+  // Below: the 30 rows from 20 on become 30 (two in, one out, and the last
+  // of the three removed at 19); then the held rows' own changes, in order.
+  EXPECT_EQ(signals[0].position, 20u);
+  EXPECT_EQ(signals[0].removed, 30u);
+  EXPECT_EQ(signals[0].added, 30u);
+  EXPECT_EQ(signals[1].position, 3u);
+  EXPECT_EQ(signals[1].removed, 0u);
+  EXPECT_EQ(signals[1].added, 1u);
+  EXPECT_EQ(signals[2].position, 19u);
+  EXPECT_EQ(signals[2].removed, 2u);
+  EXPECT_EQ(signals[2].added, 0u);
+  EXPECT_EQ(items_of(G_LIST_MODEL(model.get())), items_of(*list));
+  g_signal_handlers_disconnect_by_data(model.get(), &signals);
 }
 
 TEST(ListModel, TheBurstIsAnnouncedOnceTheLoopTurns) {
@@ -263,10 +369,12 @@ TEST_F(ListViewTest, RowsAreBuiltForTheViewAndBoundToTheirItems) {
   for (int i = 0; i < 3000; ++i) items->Append(std::make_shared<Thing>(i));
   show_in_window(node->widget(), 300, 400);
   // GTK builds rows for what it shows, not for three thousand items; the
-  // list builds none of its own.
+  // list builds none of its own. Each row built is one GTK has set up, or
+  // one that waits for GTK to set it up.
   EXPECT_GT(node->rows_set_up(), 0u);
   EXPECT_LT(node->rows_set_up(), 500u);
-  EXPECT_EQ(static_cast<std::size_t>(built), node->rows_set_up());
+  EXPECT_EQ(static_cast<std::size_t>(built), node->rows_set_up() + node->spare_rows());
+  EXPECT_LT(built, 500);
   EXPECT_EQ(g_list_model_get_n_items(G_LIST_MODEL(node->model())), 3000u);
   // Only the rows on screen (20 pixels each in 400) give their elements an item.
   ASSERT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
@@ -309,6 +417,90 @@ TEST_F(ListViewTest, RowsAreBuiltForTheViewAndBoundToTheirItems) {
   pump_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(node->bound_rows().empty());
   for (const auto& row : node->rows()) EXPECT_EQ(row.container->DataContext(), nullptr);
+}
+
+TEST_F(ListViewTest, RowsAreBuiltAheadAndRowsGtkLetsGoOfServeAgain) {
+  node = std::unique_ptr<PresenterListNode>(
+      static_cast<PresenterListNode*>(make_presenter_node(list).release()));
+  for (int i = 0; i < 5; ++i) items->Append(std::make_shared<Thing>(i));
+  show_in_window(node->widget(), 300, 400);
+  // While the window is idle, rows are built for a longer list.
+  ASSERT_TRUE(pump_until([&] { return node->spare_rows() > 100; }));
+  ASSERT_TRUE(
+      pump_until([&] { return built == static_cast<int>(node->rows_set_up() + node->spare_rows()); }));
+  pump_for(std::chrono::milliseconds(100));
+  const int ahead = built;
+  // The list grows long in one go: GTK sets up its rows from those.
+  for (int i = 0; i < 3000; ++i) items->Append(std::make_shared<Thing>(i));
+  ASSERT_TRUE(pump_until([&] { return node->rows_set_up() > 100; }));
+  ASSERT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
+  EXPECT_EQ(built, ahead);
+  // Another list: GTK tears its rows down and sets them up again.
+  auto others = std::make_shared<ObservableVector<ObjectPtr>>();
+  for (int i = 0; i < 3000; ++i) others->Append(std::make_shared<Thing>(-i));
+  items = others;
+  list->ItemsSource(items);
+  ASSERT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
+  EXPECT_EQ(built, ahead);
+  for (const auto& row : node->rows()) {
+    if (!row.shown) {
+      EXPECT_EQ(row.container->DataContext(), nullptr);
+    }
+  }
+}
+
+TEST_F(ListViewTest, AScrolledListHoldsItsPlaceWhileItemsComeInAroundIt) {
+  node = std::unique_ptr<PresenterListNode>(
+      static_cast<PresenterListNode*>(make_presenter_node(list).release()));
+  for (int i = 0; i < 3000; ++i) items->Append(std::make_shared<Thing>(i));
+  show_in_window(node->widget(), 300, 400);
+  ASSERT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
+  GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(node->widget()));
+  gtk_adjustment_set_value(v, 20 * 1000);
+  ASSERT_TRUE(pump_until([&] {
+    const auto rows = node->bound_rows();
+    bool below = !rows.empty();
+    for (const auto& row : rows) below = below && row.position >= 500;
+    return rows_match() && below;
+  }));
+  std::mt19937 random(5);
+  for (int burst = 0; burst < 40; ++burst) {
+    for (int i = 0; i < 20; ++i) {
+      const auto size = items->Size();
+      items->InsertAt(static_cast<std::uint32_t>(random() % (size + 1)), std::make_shared<Thing>(-burst));
+      items->Move(static_cast<std::uint32_t>(random() % size), static_cast<std::uint32_t>(random() % size));
+    }
+    pump_for(std::chrono::milliseconds(20));
+    EXPECT_GT(gtk_adjustment_get_value(v), 10000.0) << "burst " << burst;
+  }
+  EXPECT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
+}
+
+TEST_F(ListViewTest, AListScrolledALittleHoldsItsPlace) {
+  node = std::unique_ptr<PresenterListNode>(
+      static_cast<PresenterListNode*>(make_presenter_node(list).release()));
+  for (int i = 0; i < 3000; ++i) items->Append(std::make_shared<Thing>(i));
+  show_in_window(node->widget(), 300, 400);
+  ASSERT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
+  GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(node->widget()));
+  gtk_adjustment_set_value(v, 1200);
+  ASSERT_TRUE(pump_until([&] {
+    const auto rows = node->bound_rows();
+    bool below = !rows.empty();
+    for (const auto& row : rows) below = below && row.position >= 40;
+    return rows_match() && below;
+  }));
+  std::mt19937 random(5);
+  for (int burst = 0; burst < 40; ++burst) {
+    for (int i = 0; i < 20; ++i) {
+      const auto size = items->Size();
+      items->InsertAt(static_cast<std::uint32_t>(random() % (size + 1)), std::make_shared<Thing>(-burst));
+      items->Move(static_cast<std::uint32_t>(random() % size), static_cast<std::uint32_t>(random() % size));
+    }
+    pump_for(std::chrono::milliseconds(20));
+    EXPECT_GT(gtk_adjustment_get_value(v), 600.0) << "burst " << burst;
+  }
+  EXPECT_TRUE(pump_until([&] { return static_cast<bool>(rows_match()); })) << rows_match().message();
 }
 
 TEST_F(ListViewTest, ActivatingARowIsAnItemClick) {

@@ -12,6 +12,8 @@
 #include "model/Recorder.h"
 #include "model/vortaItem.h"
 #include "model/vortaViewModel.h"
+#include "platform/foundation/ManualDispatcher.h"
+#include "platform/foundation/Services.h"
 #include "platform/system/Culture.h"
 #include "support/StorageDoubles.h"
 #include "system/ScopedEnv.h"
@@ -473,6 +475,37 @@ TEST(ItemConcurrency, TwoThreadsSubscribingAtOnceBothEndUpSubscribed) {
     item->path("/p");
     ASSERT_EQ(calls.load(), 2) << "round " << round;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A dropped tree goes in pieces: with a UI dispatcher as posted work, and a
+// chain deeper than the stack could take a destructor per level goes too.
+TEST_F(ItemTest, ADroppedTreeGoesInPiecesAndADeepOneNestsNoDestructors) {
+  std::weak_ptr<vortaItem> leaf;
+  {
+    platform::foundation::ServicesGuard services;
+    auto ui = std::make_shared<platform::foundation::ManualDispatcher>();
+    services.set<platform::foundation::IDispatcher>(ui);
+    auto root = folder_item();
+    auto sub = add_child(root, folder_item());
+    leaf = add_file(sub, 10);
+    root.reset();
+    sub.reset();
+    EXPECT_FALSE(leaf.expired()) << "the rest of the tree waits for the dispatcher";
+    ui->run_until_idle();
+    EXPECT_TRUE(leaf.expired());
+  }
+
+  auto top = folder_item();
+  vortaItemPtr at = top;
+  for (int i = 0; i < 200'000; ++i) at = add_child(at, folder_item());
+  leaf = at;
+  at.reset();
+  top.reset();
+  EXPECT_TRUE(leaf.expired());
 }
 
 }  // namespace

@@ -36,6 +36,12 @@ void taking_over(void* data) {
 #endif
 }
 
+// A turn asked for outside any work (from a GTK signal handler: a click)
+// ends before GTK lays out and draws the next frame (GDK_PRIORITY_REDRAW is
+// G_PRIORITY_HIGH_IDLE + 20; the presenter's own flushes run at + 10, after
+// this), so that the click's effect is in that frame.
+constexpr int kTurnPriority = G_PRIORITY_HIGH_IDLE;
+
 }  // namespace
 
 struct GlibDispatcher::Queue {
@@ -44,7 +50,8 @@ struct GlibDispatcher::Queue {
   std::chrono::microseconds slice{};
   mutable std::mutex mutex;
   std::deque<std::function<void()>> work;
-  GSource* source = nullptr;  // the attached idle source while work waits; guarded by mutex
+  GSource* source = nullptr;       // the attached idle source while work waits; guarded by mutex
+  GSource* turn_source = nullptr;  // the attached source of a turn asked for; guarded by mutex
   bool closed = false;
   // The end of the running dispatch's slice; only the UI thread reads or
   // writes it. Empty outside a dispatch.
@@ -92,6 +99,19 @@ struct GlibDispatcher::Queue {
     }
   }
 
+  // Runs on the context's thread: the turn asked for ends.
+  static gboolean end_turn(gpointer data) {
+    taking_over(data);
+    auto* self = static_cast<std::shared_ptr<Queue>*>(data)->get();
+    self->home.check("dispatcher turn ended");
+    {
+      std::lock_guard lock(self->mutex);
+      if (GSource* own = std::exchange(self->turn_source, nullptr)) g_source_unref(own);
+    }
+    foundation::TurnScope turn;
+    return G_SOURCE_REMOVE;
+  }
+
   static void release(gpointer data) {
     // Drops the source's share of the queue.
     std::unique_ptr<std::shared_ptr<Queue>> owned(static_cast<std::shared_ptr<Queue>*>(data));
@@ -108,14 +128,16 @@ GlibDispatcher::GlibDispatcher(GMainContext* context, int priority, std::chrono:
 GlibDispatcher::~GlibDispatcher() {
   queue_->home.check("dispatcher work dropped");
   std::deque<std::function<void()>> dropped;
-  GSource* source = nullptr;
+  GSource* sources[2] = {nullptr, nullptr};
   {
     std::lock_guard lock(queue_->mutex);
     queue_->closed = true;
     dropped.swap(queue_->work);
-    source = std::exchange(queue_->source, nullptr);
+    sources[0] = std::exchange(queue_->source, nullptr);
+    sources[1] = std::exchange(queue_->turn_source, nullptr);
   }
-  if (source) {
+  for (GSource* source : sources) {
+    if (!source) continue;
     g_source_destroy(source);
     g_source_unref(source);
   }
@@ -142,12 +164,16 @@ void GlibDispatcher::post(std::function<void()> work) {
 }
 
 void GlibDispatcher::request_turn() {
-  {
-    std::lock_guard lock(queue_->mutex);
-    // Queued work ends a turn when it runs.
-    if (queue_->source || queue_->closed) return;
-  }
-  post([] {});
+  std::lock_guard lock(queue_->mutex);
+  if (queue_->turn_source || queue_->closed) return;
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, kTurnPriority);
+  g_source_set_static_name(source, "vorta-turn");
+  auto share = std::make_unique<std::shared_ptr<Queue>>(queue_);
+  handing_over(share.get());
+  g_source_set_callback(source, &Queue::end_turn, share.release(), &Queue::release);
+  g_source_attach(source, queue_->context);
+  queue_->turn_source = source;
 }
 
 bool GlibDispatcher::has_thread_access() const {

@@ -32,6 +32,8 @@ class GlibDispatcher final : public foundation::IDispatcher {
   // True on the UI thread once the dispatch running now has used up its
   // slice.
   bool should_yield() const override;
+  // The turn ends before GTK lays out and draws its next frame, ahead of any
+  // queued work.
   void request_turn() override;
 
   GMainContext* context() const;

@@ -1,5 +1,8 @@
 #include "backends/gnome/GnomeFileProperties.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <memory>
 
 #include "backends/gnome/ItemStat.h"
@@ -21,15 +24,48 @@ bool needs_stat(const std::vector<std::string>& names, bool size_known) {
   return false;
 }
 
+constexpr const char* kSize = "System.Size";
+
+// A map of one entry, "System.Size". A scan asks every file for its size and
+// reads and drops each answer at once, so the thread keeps a few such maps
+// and hands one out again once nobody else holds it (and it still has its one
+// entry): the caller gets a map of its own either way.
+PropertyMapPtr size_map(std::uint64_t size) {
+  thread_local std::array<PropertyMapPtr, 4> kept;
+  thread_local std::size_t next_replaced = 0;
+  for (auto& map : kept) {
+    if (!map || map.use_count() != 1) continue;
+      // Whatever the last holder did to the map happened before it let go.
+      // (Answers are read on the thread that asked; the thread checker, which
+      // knows no fences, would report one that went elsewhere.)
+#if !defined(__SANITIZE_THREAD__)
+    std::atomic_thread_fence(std::memory_order_acquire);
+#endif
+    if (map->size() == 1 && map->begin()->first == kSize) {
+      map->begin()->second = size;
+      return map;
+    }
+    map.reset();  // changed by its holder: made again below
+  }
+  auto map = std::make_shared<PropertyMap>();
+  map->emplace(kSize, size);
+  auto slot = std::find(kept.begin(), kept.end(), nullptr);
+  if (slot == kept.end()) {
+    slot = kept.begin() + static_cast<std::ptrdiff_t>(next_replaced);
+    next_replaced = (next_replaced + 1) % kept.size();
+  }
+  *slot = map;
+  return map;
+}
+
 }  // namespace
 
 IAsyncOperation<PropertyMapPtr> GnomeFileProperties::RetrievePropertiesAsync(std::vector<std::string> names) {
   const std::optional<std::uint64_t> size = listed_size();
   if (!needs_stat(names, size.has_value())) {
-    auto map = std::make_shared<PropertyMap>();
-    for (const auto& n : names)
-      if (n == "System.Size") (*map)[n] = *size;
-    return foundation::completed_operation<PropertyMapPtr>(std::move(map));
+    const bool asks_size = std::find(names.begin(), names.end(), kSize) != names.end();
+    if (asks_size) return foundation::completed_operation<PropertyMapPtr>(size_map(*size));
+    return foundation::completed_operation<PropertyMapPtr>(std::make_shared<PropertyMap>());
   }
   return run_on_worker<PropertyMapPtr>(
       properties_context(),

@@ -67,8 +67,9 @@ Files GnomeFileQueryResult::page(Terms& terms, ListingJob& listing, std::uint32_
     const auto& e = entries[at];
     std::optional<std::uint64_t> size;
     if (e.stat_error == 0) size = e.size;
-    files.push_back(
-        std::make_shared<GnomeStorageFile>(terms.folder, terms.name_at[at], e.name.size(), size, e.identity));
+    files.push_back(std::make_shared<GnomeStorageFile>(terms.folder, terms.name_at[at],
+                                                       static_cast<std::uint32_t>(e.name.size()),
+                                                       e.display.empty(), size, e.identity));
   }
   return files;
 }

@@ -21,8 +21,12 @@ namespace platform::gnome {
 using foundation::IAsyncOperation;
 
 std::string file_type_of(const std::string& name) {
+  return std::string(file_type_in(name));
+}
+
+std::string_view file_type_in(std::string_view name) {
   const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return {};
   return name.substr(dot);
 }
 
@@ -38,11 +42,12 @@ FolderNodePtr folder_of(const std::string& path) {
 }  // namespace
 
 GnomeStorageFile::GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::size_t name_at,
-                                   std::size_t name_length, std::optional<std::uint64_t> size,
-                                   FileIdentity identity)
+                                   std::uint32_t name_length, bool readable,
+                                   std::optional<std::uint64_t> size, FileIdentity identity)
     : folder_(std::move(folder)),
       name_at_(name_at),
       name_length_(name_length),
+      readable_(readable),
       size_(size.value_or(kNoSize)),
       identity_(identity) {}
 
@@ -54,30 +59,38 @@ std::shared_ptr<GnomeStorageFile> GnomeStorageFile::for_path(StorageContextRef c
   const std::size_t slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t length = name.size();
+  const auto length = static_cast<std::uint32_t>(name.size());
+  const bool readable = is_readable_name(name);
   auto listed = std::make_shared<const ListedFolder>(
       ListedFolder{std::move(context), std::move(folder), folder_of(path), std::move(name)});
-  return std::make_shared<GnomeStorageFile>(std::move(listed), 0, length, size);
+  return std::make_shared<GnomeStorageFile>(std::move(listed), 0, length, readable, size);
 }
 
 std::string GnomeStorageFile::Path() const {
   return join_path(folder_->path, std::string(file_name()));
 }
 
+// The name, its base and its type are read from the name's bytes in place
+// when they are readable as they are (almost always, and known since the
+// listing): only the returned text is made.
 std::string GnomeStorageFile::Name() const {
-  std::string name(file_name());
-  return is_readable_name(name) ? name : display_file_name(name);
+  const std::string_view bytes = file_name();
+  if (readable_) return std::string(bytes);
+  return display_file_name(std::string(bytes));
 }
 
 std::string GnomeStorageFile::DisplayName() const {
-  std::string name = Name();
-  const std::string type = file_type_of(name);
-  if (!type.empty()) name.resize(name.size() - type.size());
+  const std::string_view bytes = file_name();
+  if (readable_) return std::string(bytes.substr(0, bytes.size() - file_type_in(bytes).size()));
+  std::string name = display_file_name(std::string(bytes));
+  name.resize(name.size() - file_type_in(name).size());
   return name;
 }
 
 std::string GnomeStorageFile::FileType() const {
-  return file_type_of(Name());
+  const std::string_view bytes = file_name();
+  if (readable_) return std::string(file_type_in(bytes));
+  return file_type_of(display_file_name(std::string(bytes)));
 }
 
 std::optional<std::uint64_t> GnomeStorageFile::listed_size() const {

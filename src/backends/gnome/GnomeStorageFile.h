@@ -33,11 +33,13 @@ struct ListedFolder {
 // text when the name is UTF-8).
 class GnomeStorageFile final : public storage::StorageFile, public GnomeFileProperties {
  public:
-  // The file's name is folder->names from name_at, name_length bytes. size:
-  // the apparent size read by the listing that found the file, if any;
-  // identity: the file's identity then.
-  GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::size_t name_at, std::size_t name_length,
-                   std::optional<std::uint64_t> size = std::nullopt, FileIdentity identity = {});
+  // The file's name is folder->names from name_at, name_length bytes;
+  // readable: whether those bytes can be shown as they are. size: the
+  // apparent size read by the listing that found the file, if any; identity:
+  // the file's identity then.
+  GnomeStorageFile(std::shared_ptr<const ListedFolder> folder, std::size_t name_at, std::uint32_t name_length,
+                   bool readable, std::optional<std::uint64_t> size = std::nullopt,
+                   FileIdentity identity = {});
   // A file for a path (in the folder its path names).
   static std::shared_ptr<GnomeStorageFile> for_path(StorageContextRef context, const std::string& path,
                                                     std::optional<std::uint64_t> size = std::nullopt);
@@ -76,7 +78,8 @@ class GnomeStorageFile final : public storage::StorageFile, public GnomeFileProp
 
   std::shared_ptr<const ListedFolder> folder_;
   std::size_t name_at_;
-  std::size_t name_length_;
+  std::uint32_t name_length_;
+  bool readable_;
   std::uint64_t size_ = kNoSize;
   FileIdentity identity_;
 };
@@ -84,5 +87,7 @@ class GnomeStorageFile final : public storage::StorageFile, public GnomeFileProp
 // The type of a file name: from its last dot on (".jpg"), empty when the name
 // has no dot, only a leading one (".profile") or a trailing one.
 std::string file_type_of(const std::string& name);
+// The same, as a part of the name.
+std::string_view file_type_in(std::string_view name);
 
 }  // namespace platform::gnome

@@ -1,5 +1,6 @@
 #include "backends/gnome/PresenterListModel.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -61,9 +62,15 @@ struct _PresenterListModel {
   // A change the model cannot follow step by step: the list is read afresh.
   bool reread = false;
   guint flush_source = 0;
+  // Rows that went in a rereading, let go of a few at a time while the
+  // window is idle (the last reference to a long list's items may be here).
+  std::vector<Entry> dropped;
+  guint drop_source = 0;
   std::uint64_t signals = 0;
   void (*flushed)(gpointer) = nullptr;
   gpointer flushed_data = nullptr;
+  guint (*unheld)(gpointer) = nullptr;
+  gpointer unheld_data = nullptr;
 };
 
 static void presenter_list_model_iface_init(GListModelInterface* iface);
@@ -90,7 +97,33 @@ void cancel_flush(PresenterListModel* self) {
   self->flush_source = 0;
 }
 
-// Replaces every row with the source's items, in one announcement.
+constexpr std::size_t kDropsPerTurn = 2048;
+
+gboolean on_drop(gpointer data) {
+  auto* self = PRESENTER_LIST_MODEL(data);
+  for (std::size_t i = 0; i < kDropsPerTurn && !self->dropped.empty(); ++i) self->dropped.pop_back();
+  if (!self->dropped.empty()) return G_SOURCE_CONTINUE;
+  self->dropped.shrink_to_fit();
+  self->drop_source = 0;
+  return G_SOURCE_REMOVE;
+}
+
+void drop_later(PresenterListModel* self, std::vector<Entry>&& rows) {
+  if (rows.empty()) return;
+  if (self->dropped.empty()) {
+    self->dropped = std::move(rows);
+  } else {
+    self->dropped.insert(self->dropped.end(), std::make_move_iterator(rows.begin()),
+                         std::make_move_iterator(rows.end()));
+  }
+  // The source holds no reference: the model removes it when it goes.
+  if (!self->drop_source) self->drop_source = g_idle_add_full(G_PRIORITY_LOW, on_drop, self, nullptr);
+}
+
+// Replaces every row with the source's items: the old rows go in one
+// announcement, then the new ones come in another, so that GTK tears the old
+// rows down before it sets the new ones up (and the view can set them up
+// from the rows it got back).
 void read_all(PresenterListModel* self) {
   self->pending.clear();
   self->reread = false;
@@ -102,17 +135,62 @@ void read_all(PresenterListModel* self) {
     for (std::uint32_t i = 0; i < n; ++i) entries.push_back(Entry{self->source->GetObjectAt(i), nullptr});
   }
   const auto added = static_cast<guint>(entries.size());
-  self->rows.take();
-  self->rows = Rows(std::move(entries));
+  auto old = self->rows.take();
   self->pending_size = added;
-  if (removed || added) announce(self, 0, removed, added);
+  if (removed) announce(self, 0, removed, 0);
+  drop_later(self, std::move(old));
+  self->rows = Rows(std::move(entries));
+  if (added) announce(self, 0, 0, added);
 }
 
-void apply(PresenterListModel* self, Change& change) {
-  for (guint i = 0; i < change.removed; ++i) self->rows.remove(change.position);
+void apply(PresenterListModel* self, guint offset, Change& change) {
+  for (guint i = 0; i < change.removed; ++i) self->rows.remove(offset + change.position);
   for (std::size_t i = 0; i < change.added.size(); ++i)
-    self->rows.insert(change.position + i, Entry{std::move(change.added[i]), nullptr});
-  announce(self, change.position, change.removed, static_cast<guint>(change.added.size()));
+    self->rows.insert(offset + change.position + i, Entry{std::move(change.added[i]), nullptr});
+}
+
+// Announces a burst. GTK keeps no widget for a row from unheld on (as the
+// list stands before the burst): the changes from there on are announced as
+// one change of all those rows, and the others one by one. GTK then keeps
+// one run of rows without widgets below the ones it shows instead of one run
+// per change there, and its cost per signal grows with the runs it keeps.
+// (The rows above keep their places and heights as GTK knows them, so the
+// view stays on the rows it shows while the rows below change.)
+void apply_all(PresenterListModel* self, std::vector<Change>& changes, guint unheld) {
+  const auto size = static_cast<guint>(self->rows.size());
+  unheld = std::min(unheld, size);
+  // The changes of the rows below, counted from the first of them, and the
+  // others; b is where the rows below start as the burst goes on.
+  std::vector<Change> below;
+  std::vector<Change> above;
+  guint below_rows = size - unheld;
+  guint b = unheld;
+  for (auto& change : changes) {
+    const guint p = change.position;
+    const guint end = p + change.removed;
+    const auto added = static_cast<guint>(change.added.size());
+    if (p >= b) {
+      below.push_back(Change{p - b, change.removed, std::move(change.added)});
+      continue;
+    }
+    // Starts above: the rows it removes below are one piece of the rows below.
+    const guint from_below = end > b ? end - b : 0;
+    if (from_below) below.push_back(Change{0, from_below, {}});
+    above.push_back(Change{p, change.removed - from_below, std::move(change.added)});
+    b = b - (change.removed - from_below) + added;
+  }
+  if (!below.empty()) {
+    const guint before = below_rows;
+    for (auto& change : below) {
+      apply(self, unheld, change);
+      below_rows = below_rows - change.removed + static_cast<guint>(change.added.size());
+    }
+    announce(self, unheld, before, below_rows);
+  }
+  for (auto& change : above) {
+    apply(self, 0, change);
+    announce(self, change.position, change.removed, static_cast<guint>(change.added.size()));
+  }
 }
 
 void flush(PresenterListModel* self) {
@@ -124,7 +202,9 @@ void flush(PresenterListModel* self) {
     // queue up behind these.
     auto changes = std::move(self->pending);
     self->pending.clear();
-    for (auto& change : changes) apply(self, change);
+    // Without word from the view, every row may have a widget.
+    const auto size = static_cast<guint>(self->rows.size());
+    apply_all(self, changes, self->unheld ? std::min(self->unheld(self->unheld_data), size) : size);
   }
   if (self->flushed) self->flushed(self->flushed_data);
 }
@@ -275,6 +355,9 @@ static void presenter_list_model_finalize(GObject* object) {
   auto* self = PRESENTER_LIST_MODEL(object);
   detach(self);
   cancel_flush(self);
+  if (self->drop_source) g_source_remove(self->drop_source);
+  self->drop_source = 0;
+  std::destroy_at(&self->dropped);
   std::destroy_at(&self->pending);
   std::destroy_at(&self->rows);
   std::destroy_at(&self->link);
@@ -293,12 +376,16 @@ static void presenter_list_model_init(PresenterListModel* self) {
   std::construct_at(&self->link);
   std::construct_at(&self->rows, std::vector<Entry>{});
   std::construct_at(&self->pending);
+  std::construct_at(&self->dropped);
+  self->drop_source = 0;
   self->pending_size = 0;
   self->reread = false;
   self->flush_source = 0;
   self->signals = 0;
   self->flushed = nullptr;
   self->flushed_data = nullptr;
+  self->unheld = nullptr;
+  self->unheld_data = nullptr;
 }
 
 namespace platform::gnome {
@@ -332,6 +419,12 @@ void presenter_list_model_flush(PresenterListModel* model) {
 void presenter_list_model_on_flushed(PresenterListModel* model, void (*flushed)(gpointer), gpointer data) {
   model->flushed = flushed;
   model->flushed_data = data;
+}
+
+void presenter_list_model_on_unheld_rows(PresenterListModel* model, guint (*unheld)(gpointer),
+                                         gpointer data) {
+  model->unheld = unheld;
+  model->unheld_data = data;
 }
 
 bool presenter_list_model_pending(PresenterListModel* model) {

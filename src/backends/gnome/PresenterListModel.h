@@ -13,8 +13,10 @@
 // becomes as few items-changed signals as the changes' places allow (a row
 // that comes and goes again in the burst never shows; a row put at the front
 // and then moved to its place is one insertion there; appends in a row are
-// one). GTK therefore sets rows up and binds them to items that the code has
-// finished with. Every change costs O(log n) however long the list, and a row
+// one; told from which row on GTK keeps no widgets, the changes there are
+// one). GTK
+// therefore sets rows up and binds them to items that the code has finished
+// with. Every change costs O(log n) however long the list, and a row
 // gets the GObject that GTK holds it by only when GTK first asks for it.
 // A clearing, or a change that does not fit, reads the list afresh.
 // Items are PresenterItem holders of the list's objects.
@@ -27,7 +29,8 @@ namespace platform::gnome {
 
 // A new model (full reference) over source, which may be null (an empty model).
 PresenterListModel* presenter_list_model_new(std::shared_ptr<foundation::IObservableVectorBase> source);
-// Follows another list from now on (announced as one change of every row).
+// Follows another list from now on (announced as every row going, then the
+// new list's coming).
 void presenter_list_model_set_source(PresenterListModel* model,
                                      std::shared_ptr<foundation::IObservableVectorBase> source);
 const std::shared_ptr<foundation::IObservableVectorBase>& presenter_list_model_source(
@@ -38,6 +41,10 @@ foundation::ObjectPtr presenter_list_model_object(PresenterListModel* model, gui
 void presenter_list_model_flush(PresenterListModel* model);
 // Calls flushed(data) after each announcement of a burst (none: no call).
 void presenter_list_model_on_flushed(PresenterListModel* model, void (*flushed)(gpointer), gpointer data);
+// Asks unheld(data) at each announcement for the first row from which on GTK
+// keeps no widget (as GTK sees the list then): the changes from there on are
+// announced as one change of all those rows (none: every row may have one).
+void presenter_list_model_on_unheld_rows(PresenterListModel* model, guint (*unheld)(gpointer), gpointer data);
 // Whether changes wait to be announced.
 bool presenter_list_model_pending(PresenterListModel* model);
 // The items-changed signals announced so far (for tests).

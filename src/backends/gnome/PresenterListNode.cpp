@@ -1,5 +1,7 @@
 #include "backends/gnome/PresenterListNode.h"
 
+#include <algorithm>
+
 #include "backends/gnome/PresenterGuard.h"
 #include "backends/gnome/PresenterItem.h"
 #include "backends/gnome/PresenterScrollNode.h"
@@ -8,7 +10,10 @@ namespace platform::gnome {
 
 namespace {
 constexpr const char* kRowKey = "presenter-row";
-}
+// About as many rows as GTK keeps for a list view, and a few more.
+constexpr std::size_t kRowsAhead = 216;
+constexpr std::size_t kSpareLimit = 256;
+}  // namespace
 
 // The element side of one GTK row: its container (a list row element) and
 // the node that shows it. Owned by the GTK list item.
@@ -46,6 +51,7 @@ PresenterListNode::PresenterListNode(const xaml::ListViewPtr& list) : PresenterN
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(window), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
   model_.reset(presenter_list_model_new(list_->Items().View()));
   presenter_list_model_on_flushed(model_.get(), on_flushed, this);
+  presenter_list_model_on_unheld_rows(model_.get(), on_unheld_rows, this);
   factory_.reset(gtk_signal_list_item_factory_new());
   g_signal_connect(factory_.get(), "setup", G_CALLBACK(on_setup), this);
   g_signal_connect(factory_.get(), "bind", G_CALLBACK(on_bind), this);
@@ -81,10 +87,13 @@ PresenterListNode::~PresenterListNode() {
   g_signal_handlers_disconnect_by_data(list_view_, this);
   stop_passes();
   presenter_list_model_on_flushed(model_.get(), nullptr, nullptr);
+  presenter_list_model_on_unheld_rows(model_.get(), nullptr, nullptr);
   presenter_list_model_set_source(model_.get(), nullptr);
   if (clear_source_) g_source_remove(clear_source_);
+  if (spare_source_) g_source_remove(spare_source_);
   unbound_.clear();
   items_.clear();
+  spare_.clear();
 }
 
 std::vector<PresenterListNode::BoundRow> PresenterListNode::rows() const {
@@ -148,15 +157,54 @@ void PresenterListNode::on_flushed(gpointer data) {
   if (self->to_top_) self->scroll_to_top();
 }
 
-void PresenterListNode::on_setup(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
+guint PresenterListNode::on_unheld_rows(gpointer data) {
   auto* self = static_cast<PresenterListNode*>(data);
+  // GTK keeps a widget for the rows it has bound, and for no other.
+  guint end = 0;
+  for (GtkListItem* item : self->items_) {
+    if (!gtk_list_item_get_item(item)) continue;
+    const guint position = gtk_list_item_get_position(item);
+    if (position != GTK_INVALID_LIST_POSITION) end = std::max(end, position + 1);
+  }
+  return end;
+}
+
+std::unique_ptr<PresenterListNode::Row> PresenterListNode::build_row() {
   auto row = std::make_unique<Row>();
-  row->list = self->list_;
+  row->list = list_;
   guarded([&] {
-    row->container = self->list_->CreateContainer();
+    row->container = list_->CreateContainer();
     row->node = make_presenter_node(row->container);
   });
-  if (row->node) gtk_list_item_set_child(item, row->node->widget());
+  return row;
+}
+
+gboolean PresenterListNode::build_spare(gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
+  if (self->items_.size() + self->spare_.size() >= kRowsAhead) {
+    self->spare_source_ = 0;
+    return G_SOURCE_REMOVE;
+  }
+  self->spare_.push_back(self->build_row());
+  return G_SOURCE_CONTINUE;
+}
+
+void PresenterListNode::on_setup(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
+  auto* self = static_cast<PresenterListNode*>(data);
+  std::unique_ptr<Row> row;
+  if (!self->spare_.empty()) {
+    row = std::move(self->spare_.back());
+    self->spare_.pop_back();
+  } else {
+    row = self->build_row();
+  }
+  if (row->node) {
+    // Until a layout puts it on screen, the row stands as high as a shown one
+    // with its elements hidden (so that GTK's first layout of many new rows
+    // measures none of their texts).
+    if (self->row_height_ > 0) self->park(*row, self->row_height_);
+    gtk_list_item_set_child(item, row->node->widget());
+  }
   gtk_list_item_set_activatable(item, TRUE);
   g_object_set_data_full(G_OBJECT(item), kRowKey, row.release(), Row::destroy);
   self->items_.insert(item);
@@ -215,6 +263,8 @@ void PresenterListNode::queue_pass() {
 void PresenterListNode::on_realize(GtkWidget* widget, gpointer data) {
   auto* self = static_cast<PresenterListNode*>(data);
   self->stop_passes();
+  // Rows built while nothing else waits.
+  if (!self->spare_source_) self->spare_source_ = g_idle_add_full(G_PRIORITY_LOW, build_spare, self, nullptr);
   // After GTK's own layout of the frame, which has placed the rows.
   self->frame_clock_ = ref_object(gtk_widget_get_frame_clock(widget));
   if (self->frame_clock_)
@@ -286,8 +336,16 @@ void PresenterListNode::show_rows_on_screen() {
 void PresenterListNode::on_teardown(GtkSignalListItemFactory*, GtkListItem* item, gpointer data) {
   auto* self = static_cast<PresenterListNode*>(data);
   gtk_list_item_set_child(item, nullptr);
-  g_object_set_data(G_OBJECT(item), kRowKey, nullptr);  // frees the row
+  std::unique_ptr<Row> row(static_cast<Row*>(g_object_steal_data(G_OBJECT(item), kRowKey)));
   self->items_.erase(item);
+  if (!row || !row->node || self->spare_.size() >= kSpareLimit) return;  // the row goes
+  // The row waits, as new, for the next row GTK sets up.
+  if (row->shown) guarded([&] { self->list_->ClearContainer(row->container); });
+  row->shown = false;
+  row->bound = false;
+  row->item = nullptr;
+  self->unpark(*row);
+  self->spare_.push_back(std::move(row));
 }
 
 void PresenterListNode::on_activate(GtkListView*, guint position, gpointer data) {

@@ -14,9 +14,11 @@ namespace platform::gnome {
 
 // A ListView as a GtkListView in a scrolled window, over a list model that
 // mirrors the list's items. GTK asks for rows as they come near the view: a
-// row is built from the item template when GTK sets it up (the list connects
-// its elements to the page), takes the item GTK binds it to, and loses the
-// item when GTK recycles it. GTK keeps more rows than the view shows; only a
+// row is built from the item template (the list connects its elements to the
+// page) ahead, while the window is idle, up to about as many rows as GTK
+// keeps, or when GTK sets it up and none is left; it takes the item GTK binds
+// it to, and loses the item when GTK recycles it. A row GTK tears down waits
+// for the next one GTK sets up. GTK keeps more rows than the view shows; only a
 // row on screen gives its elements its item (its data context), so items
 // off screen have no bindings to update. After each layout the rows that
 // came on screen show their items, and the rows that left keep their height
@@ -32,6 +34,8 @@ class PresenterListNode final : public PresenterNode {
   GtkListView* list_view() const { return GTK_LIST_VIEW(list_view_); }
   // The rows GTK has set up and not torn down (for tests).
   std::size_t rows_set_up() const { return items_.size(); }
+  // Rows built and waiting for GTK to set up a row (for tests).
+  std::size_t spare_rows() const { return spare_.size(); }
   // The rows GTK has set up: whether GTK has bound each, where it put it,
   // the item GTK gave it and the data context of its elements (for tests).
   // bound_rows: the rows that show their items.
@@ -71,6 +75,9 @@ class PresenterListNode final : public PresenterNode {
   void scroll_into_view();
   void scroll_to_top();
   static void on_flushed(gpointer self);
+  static gboolean build_spare(gpointer self);
+  std::unique_ptr<Row> build_row();
+  static guint on_unheld_rows(gpointer self);
 
   std::shared_ptr<xaml::ListView> list_;
   GtkWidget* list_view_;
@@ -79,6 +86,11 @@ class PresenterListNode final : public PresenterNode {
   std::unique_ptr<PresenterScrollSync> scroll_;
   foundation::event_token items_changed_{};
   std::unordered_set<GtkListItem*> items_;
+  // Rows that GTK tore down, and rows built ahead while the window is idle,
+  // for the rows GTK sets up next: building a row from the item template
+  // costs far more than handing one over.
+  std::vector<std::unique_ptr<Row>> spare_;
+  guint spare_source_ = 0;
   std::vector<GObjectPtr<GtkListItem>> unbound_;  // rows unbound since the last idle
   guint clear_source_ = 0;
   // The list asked to be at its top; holds until the model's pending

@@ -40,7 +40,7 @@ ErrorCode code_for_gio(const GError* error) {
 
 }  // namespace
 
-bool is_readable_name(const std::string& name) {
+bool is_readable_name(std::string_view name) {
   return filenames_are_utf8() && g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/PlatformError.h"
 
@@ -15,7 +16,7 @@ std::string display_path(const std::string& path);
 // The readable form of one file name.
 std::string display_file_name(const std::string& name);
 // True when a name's bytes can be shown as they are.
-bool is_readable_name(const std::string& name);
+bool is_readable_name(std::string_view name);
 
 // "<system's text>: <path>", e.g. "Permission denied: /x/y".
 foundation::PlatformError errno_error(int err, const std::string& path);

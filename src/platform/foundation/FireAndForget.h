@@ -1,8 +1,10 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 
+#include "platform/foundation/SmallBlocks.h"
 #include "platform/foundation/UnhandledFailure.h"
 
 namespace platform::foundation {
@@ -14,6 +16,8 @@ namespace platform::foundation {
 // Pass what the coroutine needs as parameters (they live in its frame).
 struct fire_and_forget {
   struct promise_type {
+    static void* operator new(std::size_t bytes) { return allocate_small(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { deallocate_small(frame, bytes); }
     fire_and_forget get_return_object() noexcept { return {}; }
     std::suspend_never initial_suspend() noexcept { return {}; }
     std::suspend_never final_suspend() noexcept { return {}; }

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "platform/foundation/Dispatcher.h"
+#include "platform/foundation/SmallBlocks.h"
 #include "platform/foundation/ThreadRule.h"
 
 // Asynchronous operations of the platform and of the system's own code.
@@ -133,8 +134,17 @@ class AsyncState : public std::enable_shared_from_this<AsyncState<T>> {
 };
 
 template <class T>
+std::shared_ptr<AsyncState<T>> make_state() {
+  return make_small_shared<AsyncState<T>>();
+}
+
+template <class T>
 struct AsyncPromiseBase {
-  std::shared_ptr<AsyncState<T>> state = std::make_shared<AsyncState<T>>();
+  std::shared_ptr<AsyncState<T>> state = make_state<T>();
+
+  // Coroutine frames come from the small blocks.
+  static void* operator new(std::size_t bytes) { return allocate_small(bytes); }
+  static void operator delete(void* frame, std::size_t bytes) noexcept { deallocate_small(frame, bytes); }
 
   AsyncPromiseBase() = default;
   AsyncPromiseBase(const AsyncPromiseBase&) = delete;
@@ -260,7 +270,7 @@ class AsyncCompleter {
   using State = detail::AsyncState<T>;
   AsyncCompleter() = default;
   explicit AsyncCompleter(std::shared_ptr<State> state)
-      : producer_(std::make_shared<Producer>(std::move(state))) {}
+      : producer_(make_small_shared<Producer>(std::move(state))) {}
   AsyncCompleter(const AsyncCompleter&) = default;
   AsyncCompleter(AsyncCompleter&&) noexcept = default;
   AsyncCompleter& operator=(const AsyncCompleter& other) {
@@ -325,26 +335,26 @@ class AsyncCompleter {
 
 template <class T>
 std::pair<IAsyncOperation<T>, AsyncCompleter<T>> make_async() {
-  auto state = std::make_shared<detail::AsyncState<T>>();
+  auto state = detail::make_state<T>();
   return {IAsyncOperation<T>(state), AsyncCompleter<T>(state)};
 }
 
 template <class T>
 IAsyncOperation<T> completed_operation(T value) {
-  auto state = std::make_shared<detail::AsyncState<T>>();
+  auto state = detail::make_state<T>();
   state->set_value(std::move(value));
   return IAsyncOperation<T>(state);
 }
 
 inline IAsyncAction completed_action() {
-  auto state = std::make_shared<detail::AsyncState<void>>();
+  auto state = detail::make_state<void>();
   state->set_value(std::monostate{});
   return IAsyncAction(state);
 }
 
 template <class T>
 IAsyncOperation<T> failed_operation(std::exception_ptr error) {
-  auto state = std::make_shared<detail::AsyncState<T>>();
+  auto state = detail::make_state<T>();
   state->set_error(std::move(error));
   return IAsyncOperation<T>(state);
 }
