@@ -72,7 +72,7 @@ void replay(const Node& node, const vortaItemPtr& item, const std::string& path)
   item->scanning(true);
   bool bump = false;
   for (const auto& [name, size] : node.files) {
-    auto child = std::make_shared<vortaItem>();
+    auto child = vortaItem::make();
     child->parent = item;
     child->size(size);
     if (static_cast<double>(child->size() >> 20) > child->max()) page->invalidateMax(child);
@@ -88,7 +88,7 @@ void replay(const Node& node, const vortaItemPtr& item, const std::string& path)
     world->run();
   }
   for (const auto& dir : node.dirs) {
-    auto sub = std::make_shared<vortaItem>();
+    auto sub = vortaItem::make();
     sub->Items(std::make_shared<vortaItemList>());
     sub->parent = item;
     if (item == page->vortaCurrent) bump = page->isListViewScrolledToTop();
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   while (world.run()) {
   }
   auto start = std::chrono::steady_clock::now();
-  auto item = std::make_shared<vortaItem>();
+  auto item = vortaItem::make();
   item->Items(std::make_shared<vortaItemList>());
   page->vortaCustom = item;
   if (!hidden) page->setCurrentVorta(item);

@@ -1,7 +1,11 @@
 #include "model/vortaItem.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <memory>
+#include <type_traits>
 
 #include "platform/foundation/Text.h"
 #include "platform/system/Culture.h"
@@ -65,6 +69,103 @@ Color ramp_color(const Ramp& low, const Ramp& high, double displaysize, double m
 
 const vortaItem::Text vortaItem::kNoText;
 
+namespace {
+
+// Fixed-size slots for the shared blocks of items, carved from large blocks
+// in address order and reused last-freed first. The storage lasts as long as
+// the process (items may be let go by static objects at exit), so every part
+// of the pool is trivially destructible; any thread may free a slot.
+class SlotPool {
+ public:
+  void* take(std::size_t size) {
+    Lock lock(busy_);
+    if (!free_) {
+      if (left_ == 0) {
+        // A block is never given back: its slots serve later items.
+        next_ = std::allocator<std::byte>().allocate(size * kSlotsPerBlock);
+        left_ = kSlotsPerBlock;
+      }
+      --left_;
+      std::byte* slot = next_;
+      next_ += size;
+      return slot;
+    }
+    Slot* slot = free_;
+    free_ = slot->next;
+    return slot;
+  }
+  void give(void* at) {
+    Lock lock(busy_);
+    auto* slot = static_cast<Slot*>(at);
+    slot->next = free_;
+    free_ = slot;
+  }
+
+ private:
+  static constexpr std::size_t kSlotsPerBlock = 256;
+  struct Slot {
+    Slot* next;
+  };
+  class Lock {
+   public:
+    explicit Lock(std::atomic_flag& flag) : flag_(flag) {
+      while (flag_.test_and_set(std::memory_order_acquire)) flag_.wait(true, std::memory_order_relaxed);
+    }
+    ~Lock() {
+      flag_.clear(std::memory_order_release);
+      flag_.notify_one();
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+   private:
+    std::atomic_flag& flag_;
+  };
+
+  std::atomic_flag busy_;
+  Slot* free_ = nullptr;
+  std::byte* next_ = nullptr;
+  std::size_t left_ = 0;
+};
+static_assert(std::is_trivially_destructible_v<SlotPool>);
+
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+
+  static constexpr std::size_t kSlot =
+      (sizeof(T) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+  static SlotPool& pool() {
+    static SlotPool slots;
+    return slots;
+  }
+  T* allocate(std::size_t n) {
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    if (n != 1) return std::allocator<T>().allocate(n);
+    return static_cast<T*>(pool().take(kSlot));
+  }
+  void deallocate(T* at, std::size_t n) {
+    if (n != 1) return std::allocator<T>().deallocate(at, n);
+    pool().give(at);
+  }
+  friend bool operator==(const PoolAllocator&, const PoolAllocator&) { return true; }
+};
+
+}  // namespace
+
+vortaItemPtr vortaItem::make() {
+#if defined(__SANITIZE_ADDRESS__)
+  // Under the address sanitizer every item has a heap block of its own, so
+  // a use after an item's end is caught.
+  return std::make_shared<vortaItem>();
+#else
+  return std::allocate_shared<vortaItem>(PoolAllocator<vortaItem>());
+#endif
+}
+
 vortaItem::Rare& vortaItem::rare() {
   if (!_rare) _rare = std::make_unique<Rare>();
   return *_rare;
@@ -97,30 +198,18 @@ void vortaItem::raiseNine() {
 
 // ---- stored properties ----
 
-// (The Items, live and size setters are in vortaItemTotals.cpp, with the
-// bookkeeping of the recomputations.)
+// (The Items, live, size, count, scanning and scanincomplete setters are in
+// vortaItemTotals.cpp, with the bookkeeping of the recomputations and the
+// climb over the ancestors.)
 
 void vortaItem::scanned(bool value) {
   _scanned = value;
   raise("scanned");
 }
 
-void vortaItem::scanning(bool value) {
-  _scanning = value;
-  if (auto p = parent.lock()) p->scanning(value);
-  raise("scanning");
-  raise("buttonvisibility");
-}
-
 void vortaItem::scancancel(bool value) {
   _scancancel = value;
   raise("scanning");
-}
-
-void vortaItem::scanincomplete(bool value) {
-  _scanincomplete = value;
-  if (auto p = parent.lock()) p->scanincomplete(value);
-  raise("scanincomplete");
 }
 
 void vortaItem::detailsexpanded(bool value) {
@@ -193,21 +282,6 @@ void vortaItem::max(double value) {
   if (_max == value) return;
   _max = value;
   raise("max");
-}
-
-void vortaItem::count(std::int32_t value) {
-  const std::int32_t old = _count;
-  if (old == value) return;
-  if (auto p = parent.lock()) {
-    // 32-bit two's complement, wrapping on overflow.
-    const auto next = static_cast<std::uint32_t>(p->_count) - static_cast<std::uint32_t>(old) +
-                      static_cast<std::uint32_t>(value);
-    p->count(static_cast<std::int32_t>(next));
-  }
-  _count = value;
-  raise("count");
-  raise("nametext");
-  raise("grouptext");
 }
 
 // ---- computed properties ----

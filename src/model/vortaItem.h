@@ -23,6 +23,45 @@ namespace vorta_scanner_free {
 
 class vortaItem;
 using vortaItemPtr = std::shared_ptr<vortaItem>;
+
+// An item's link to its parent: a weak reference that also keeps the
+// parent's address, so the setters can climb the ancestors without taking a
+// reference at every step. While the parent holds the item in its child list
+// (and hears of its leaving through the list's hook), the link is pinned:
+// the parent is known to live, and reading it needs no look at the weak
+// reference either.
+class ParentLink {
+ public:
+  ParentLink() = default;
+  ParentLink& operator=(const vortaItemPtr& item) {
+    _weak = item;
+    _raw = reinterpret_cast<std::uintptr_t>(item.get());
+    return *this;
+  }
+  vortaItemPtr lock() const { return _weak.lock(); }
+  bool expired() const { return _weak.expired(); }
+  void reset() {
+    _weak.reset();
+    _raw = 0;
+  }
+  // The parent while it lives, without a reference; null once it is gone.
+  vortaItem* peek() const {
+    if (_raw & kPinned) return address();
+    return _weak.expired() ? nullptr : address();
+  }
+
+ private:
+  friend class vortaItem;
+  friend struct vortaItemTotals;
+  static constexpr std::uintptr_t kPinned = 1;
+  vortaItem* address() const { return reinterpret_cast<vortaItem*>(_raw & ~kPinned); }
+  void pin(bool pinned) { _raw = pinned ? (_raw | kPinned) : (_raw & ~kPinned); }
+
+  std::weak_ptr<vortaItem> _weak;
+  // The parent's address; its lowest bit is the pin.
+  std::uintptr_t _raw = 0;
+};
+
 using vortaItemList = platform::foundation::ObservableVector<vortaItemPtr>;
 using vortaItemListPtr = std::shared_ptr<vortaItemList>;
 
@@ -37,6 +76,34 @@ using vortaItemListPtr = std::shared_ptr<vortaItemList>;
 //
 // Texts that may be absent are std::optional (absent = std::nullopt).
 class vortaItem : public platform::foundation::Object, public platform::foundation::INotifyPropertyChanged {
+  // The fields that a climb over the ancestors reads at each step come
+  // first, next to the item's reference counts, so a step touches as few
+  // cache lines as it can.
+ public:
+  ParentLink parent;  // the folder item whose list holds this one
+
+ private:
+  std::uint64_t _size = 0;
+  // The sum of the sizes of the items in the child list (modulo 2^64), kept
+  // by the list's item hook and by the size setter of every child that
+  // stands in the list.
+  std::uint64_t _childSum = 0;
+  double _max = 10.0;
+  std::int32_t _count = 0;
+  // Current subscribers of PropertyChanged.
+  std::atomic<std::uint32_t> _subscribers{0};
+  // The first item of the child list, kept by the list's item hook (valid
+  // while _hooked).
+  const vortaItem* _front = nullptr;
+  bool _live = true;
+  bool _scanning = false;
+  bool _scanincomplete = false;
+  // This item stands in its parent's child list.
+  bool _inList = false;
+  // The child list carries this item's hook.
+  bool _hooked = false;
+  vortaItemListPtr _items;
+
  public:
   using Text = std::optional<std::string>;
   using BrushPtr = platform::xaml::SolidColorBrushPtr;
@@ -44,6 +111,11 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
 
   vortaItem();
   ~vortaItem() override;
+  // A new item in the items' own storage, where the items made one after
+  // the other lie side by side (a walk over a chain of ancestors, or over a
+  // folder's files, then touches few pages), without a heap block's
+  // overhead each.
+  static vortaItemPtr make();
   vortaItem(const vortaItem&) = delete;
   vortaItem& operator=(const vortaItem&) = delete;
 
@@ -59,7 +131,6 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   // ---- public fields ----
   platform::storage::StorageFolderPtr storageFolder;
   platform::storage::StorageFilePtr storageFile;
-  std::weak_ptr<vortaItem> parent;   // the folder item whose list holds this one
   std::weak_ptr<vortaItem> parent2;  // group parent; nothing sets it
   // The extension lists; one copy shared by every item.
   static const std::vector<std::string> imageExt;
@@ -234,18 +305,11 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
 
   Text _name;
   Text _exttext;
-  std::uint64_t _size = 0;
-  double _max = 10.0;
-  std::int32_t _count = 0;
   std::optional<bool> _checkboxchecked = false;
   Visibility _checkboxvisibility = Visibility::Visible;
-  bool _live = true;
   bool _scanned = false;
-  bool _scanning = false;
   bool _scancancel = false;
-  bool _scanincomplete = false;
   bool _detailsexpanded = false;
-  vortaItemListPtr _items;
   std::unique_ptr<Rare> _rare;
 
   // ---- bookkeeping of the recomputations (vortaItemTotals.cpp) ----
@@ -261,16 +325,8 @@ class vortaItem : public platform::foundation::Object, public platform::foundati
   void noteOrder(const vortaItem& owner) const;
   bool hasSubscribers() const { return _subscribers.load(std::memory_order_relaxed) != 0; }
 
-  // The sum of the sizes of the items in the child list (modulo 2^64), kept
-  // by the list's item hook and by the size setter of every child that
-  // stands in the list.
-  std::uint64_t _childSum = 0;
-  // Current subscribers of PropertyChanged; announced: known to the registry
-  // of subscribed items.
-  std::atomic<std::uint32_t> _subscribers{0};
+  // Known to the registry of subscribed items.
   std::atomic<bool> _announced{false};
-  // This item stands in its parent's child list.
-  bool _inList = false;
   // The child list has held an item that is not this item's child (or one
   // item twice, or the list is another item's too): recomputations under it
   // take the step-by-step walk.

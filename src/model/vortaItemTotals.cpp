@@ -76,6 +76,10 @@ std::atomic<std::size_t> announcementCount{0};
 
 std::uint64_t orderEpochValue = 0;
 
+// Counts the items destroyed, so a climb can tell whether a handler it ran
+// let any go.
+std::atomic<std::uint64_t> itemsGone{0};
+
 template <class Keep>
 void sweep(Queue& q, Keep&& keep) {
   auto& e = q.entries;
@@ -97,6 +101,7 @@ struct vortaItemTotals {
       return;
     }
     child->_inList = true;
+    child->parent.pin(true);
     self->_childSum += child->_size;
     self->noteBalance();
   }
@@ -105,11 +110,72 @@ struct vortaItemTotals {
     auto* self = static_cast<vortaItem*>(owner);
     if (!child || !child->_inList || child->parent.lock().get() != self) return;
     child->_inList = false;
+    child->parent.pin(false);
     self->_childSum -= child->_size;
     self->noteBalance();
   }
 
-  static constexpr List::ItemHook kHook{&entered, &left};
+  static void front(void* owner, const vortaItemPtr* first) {
+    static_cast<vortaItem*>(owner)->_front = first ? first->get() : nullptr;
+  }
+
+  static constexpr List::ItemHook kHook{&entered, &left, &front};
+
+  // ---- the climbs of the setters ----
+  //
+  // The size, count, scanning and scanincomplete setters change every
+  // ancestor. Written as a recursion, each level does its part before the
+  // call (passing its change to its parent), calls its parent's setter, then
+  // stores its own field and raises its names, so the highest level raises
+  // first. The setters run the same steps in two loops: up from the item, the
+  // parts before the call (nothing is raised there, so nothing can run
+  // between the steps and the parent links are read without taking a
+  // reference); then down from the highest level reached, each level's store
+  // and names, in the recursion's order.
+
+  struct Level {
+    vortaItem* item;
+    std::uint64_t value;
+  };
+
+  // The levels of one climb; the storage is kept for the next climb (a climb
+  // started by a handler during another one takes storage of its own).
+  class Levels {
+   public:
+    Levels() { _levels.swap(spare()); }
+    ~Levels() {
+      _levels.clear();
+      if (_levels.capacity() > spare().capacity()) spare().swap(_levels);
+    }
+    Levels(const Levels&) = delete;
+    Levels& operator=(const Levels&) = delete;
+    std::vector<Level>& operator*() { return _levels; }
+    std::vector<Level>* operator->() { return &_levels; }
+
+   private:
+    static std::vector<Level>& spare() {
+      thread_local std::vector<Level> levels;
+      return levels;
+    }
+    std::vector<Level> _levels;
+  };
+
+  // Runs own on every level, the highest first. A handler that a level's
+  // names reach may let items go; then only the levels still linked to the
+  // first one (the item the setter was called on) are gone on with.
+  template <class Own>
+  static void descend(std::vector<Level>& levels, Own&& own) {
+    std::uint64_t gone = itemsGone.load(std::memory_order_relaxed);
+    for (std::size_t i = levels.size(); i-- > 0;) {
+      own(*levels[i].item, levels[i].value);
+      const std::uint64_t now = itemsGone.load(std::memory_order_relaxed);
+      if (now == gone) continue;
+      gone = now;
+      std::size_t linked = 0;
+      while (linked + 1 < i && levels[linked].item->parent.peek() == levels[linked + 1].item) ++linked;
+      i = std::min(i, linked + 1);
+    }
+  }
 
   static void markIrregular(vortaItem& item) {
     if (item._irregular) return;
@@ -468,7 +534,13 @@ struct vortaItemTotals {
 // ---- the members that use the bookkeeping ----
 
 vortaItem::~vortaItem() {
-  if (_items && _items->ItemHookOwner() == this) _items->SetItemHook(nullptr, nullptr);
+  itemsGone.fetch_add(1, std::memory_order_relaxed);
+  if (_items && _items->ItemHookOwner() == this) {
+    _items->SetItemHook(nullptr, nullptr);
+    // The children that outlive this item can no longer count on it.
+    for (const auto& child : *_items)
+      if (child && child->parent.address() == this) child->parent.pin(false);
+  }
   // A scanned tree can hold a million items: its lists go in pieces, so that
   // dropping it neither holds the UI thread nor nests a destructor per level.
   if (_items && _items.use_count() == 1) foundation::release_in_pieces(std::move(_items));
@@ -488,8 +560,13 @@ void vortaItem::Items(vortaItemListPtr items) {
   if (items == _items) return;
   if (_items && _items->ItemHookOwner() == this) {
     _items->SetItemHook(nullptr, nullptr);
+    _hooked = false;
+    _front = nullptr;
     for (const auto& child : *_items)
-      if (child && child->_inList && child->parent.lock().get() == this) child->_inList = false;
+      if (child && child->_inList && child->parent.lock().get() == this) {
+        child->_inList = false;
+        child->parent.pin(false);
+      }
   }
   _items = std::move(items);
   _childSum = 0;
@@ -499,6 +576,8 @@ void vortaItem::Items(vortaItemListPtr items) {
       vortaItemTotals::markIrregular(*this);
     } else {
       _items->SetItemHook(&vortaItemTotals::kHook, this);
+      _hooked = true;
+      _front = _items->empty() ? nullptr : _items->GetAt(0).get();
       for (const auto& child : *_items) vortaItemTotals::entered(this, child);
     }
   }
@@ -515,18 +594,74 @@ void vortaItem::live(bool value) {
 }
 
 void vortaItem::size(std::uint64_t value) {
-  const std::uint64_t old = _size;
-  if (old == value) return;
-  if (auto p = parent.lock()) {
-    if (_inList) {
-      p->_childSum += value - old;
-      noteOrder(*p);
+  if (_size == value) return;
+  vortaItemTotals::Levels levels;
+  vortaItem* x = this;
+  std::uint64_t v = value;
+  for (;;) {
+    levels->push_back({x, v});
+    vortaItem* p = x->parent.peek();
+    if (!p) break;
+    const std::uint64_t old = x->_size;
+    if (x->_inList) {
+      p->_childSum += v - old;
+      x->noteOrder(*p);
     }
-    p->size(p->_size - old + value);  // modulo 2^64
+    const std::uint64_t next = p->_size - old + v;  // modulo 2^64
+    if (next == p->_size) break;
+    x = p;
+    v = next;
   }
-  _size = value;
-  noteBalance();
-  raiseSize();
+  vortaItemTotals::descend(*levels, [](vortaItem& item, std::uint64_t size) {
+    item._size = size;
+    item.noteBalance();
+    item.raiseSize();
+  });
+}
+
+void vortaItem::count(std::int32_t value) {
+  if (_count == value) return;
+  vortaItemTotals::Levels levels;
+  vortaItem* x = this;
+  auto v = static_cast<std::uint32_t>(value);
+  for (;;) {
+    levels->push_back({x, v});
+    vortaItem* p = x->parent.peek();
+    if (!p) break;
+    // 32-bit two's complement, wrapping on overflow.
+    const std::uint32_t next =
+        static_cast<std::uint32_t>(p->_count) - static_cast<std::uint32_t>(x->_count) + v;
+    if (static_cast<std::int32_t>(next) == p->_count) break;
+    x = p;
+    v = next;
+  }
+  vortaItemTotals::descend(*levels, [](vortaItem& item, std::uint64_t count) {
+    item._count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count));
+    item.raise("count");
+    item.raise("nametext");
+    item.raise("grouptext");
+  });
+}
+
+void vortaItem::scanning(bool value) {
+  vortaItemTotals::Levels levels;
+  for (vortaItem* x = this; x; x = x->parent.peek()) {
+    x->_scanning = value;
+    levels->push_back({x, 0});
+  }
+  vortaItemTotals::descend(*levels, [](vortaItem& item, std::uint64_t) {
+    item.raise("scanning");
+    item.raise("buttonvisibility");
+  });
+}
+
+void vortaItem::scanincomplete(bool value) {
+  vortaItemTotals::Levels levels;
+  for (vortaItem* x = this; x; x = x->parent.peek()) {
+    x->_scanincomplete = value;
+    levels->push_back({x, 0});
+  }
+  vortaItemTotals::descend(*levels, [](vortaItem& item, std::uint64_t) { item.raise("scanincomplete"); });
 }
 
 void vortaItem::raiseSize() {
@@ -582,8 +717,11 @@ void vortaItem::pauseNotifications() {
 }
 
 void vortaItem::noteOrder(const vortaItem& owner) const {
-  const auto& list = owner._items;
-  if (list && list->Size() > 0 && list->GetAt(0).get() == this) return;
+  if (owner._hooked) {
+    if (owner._front == this) return;
+  } else if (const auto& list = owner._items; list && list->Size() > 0 && list->GetAt(0).get() == this) {
+    return;
+  }
   ++orderEpochValue;
 }
 

@@ -22,14 +22,23 @@ double wholeMebibytes(std::uint64_t bytes) {
 // epoch it was taken at. While it holds, sortTopVorta finds the head's place
 // by binary search, which is where the walk from the front stops; without
 // it, the list is checked once (and walked as it is when it is not in
-// order). The note assumes the shown list holds the current folder's
-// children in their list's order whenever the scan sorts it, as the view
-// switch fills it.
+// order). While the note holds, each item from the second position on also
+// carries its size as its key in the list, so the search reads the list's
+// own storage, not the items: the check writes every key, and each
+// operation here writes the key of an item it moves behind the front. The note assumes the shown list holds
+// the current folder's children in their list's order whenever the scan sorts it, as the view switch fills
+// it.
 namespace {
 
 bool noteHolds(const vortaItemList& list) {
   const auto& note = list.UserNote();
   return note.valid && note.revision == list.Revision() && note.stamp == vortaItem::orderEpoch();
+}
+
+// Stores the size of the item at index as its key (the list may have been
+// changed by those who heard of the last change).
+void keepSize(vortaItemList& list, std::uint32_t index) {
+  if (index < list.Size()) list.SetKeyAt(index, list.GetAt(index)->size());
 }
 
 void setNote(const vortaItemList& list, bool ordered, std::uint64_t epoch) {
@@ -44,6 +53,8 @@ void MainPage::insertAtFront(const vortaItemListPtr& list, const vortaItemPtr& i
   const bool ordered = n <= 1 || (noteHolds(*list) && list->GetAt(0)->size() >= list->GetAt(1)->size());
   const bool scaled = list == vortas->Items() && scaledRevision == list->Revision();
   list->InsertAt(0, item);
+  // The former head may have grown at the front without a change of epoch.
+  if (n >= 1) keepSize(*list, 1);
   setNote(*list, ordered, epoch);
   if (scaled) {
     scaledRevision = list->Revision();
@@ -53,34 +64,43 @@ void MainPage::insertAtFront(const vortaItemListPtr& list, const vortaItemPtr& i
 
 void MainPage::addVortaToTop(const vortaItemPtr& item, const vortaItemListPtr& list) {
   insertAtFront(list, item);
-  auto parent = item->parent.lock();
-  if (parent && parent == vortaCurrent) insertAtFront(vortas->Items(), item);
+  const vortaItem* parent = item->parent.peek();
+  if (parent && parent == vortaCurrent.get()) insertAtFront(vortas->Items(), item);
 }
 
 void MainPage::sortTopVorta(const vortaItemListPtr& list) {
   const std::uint32_t n = list->Size();
   if (n < 2) return;
   const std::uint64_t epoch = vortaItem::orderEpoch();
-  const vortaItemPtr head = list->GetAt(0);
+  // Read only until the list changes.
+  const vortaItem& head = *list->GetAt(0);
   bool ordered = noteHolds(*list);
   if (!ordered) {
     ordered = true;
-    for (std::uint32_t i = 2; i < n && ordered; ++i)
-      ordered = list->GetAt(i - 1)->size() >= list->GetAt(i)->size();
+    std::uint64_t previous = 0;
+    for (std::uint32_t i = 1; i < n && ordered; ++i) {
+      const std::uint64_t size = list->GetAt(i)->size();
+      list->SetKeyAt(i, size);
+      ordered = i == 1 || previous >= size;
+      previous = size;
+    }
   }
   std::uint32_t i = 1;
   if (ordered) {
-    const std::uint64_t headSize = head->size();
-    i = list->PartitionPoint(1, [&](const vortaItemPtr& item) { return headSize <= item->size(); });
+    const std::uint64_t headSize = head.size();
+    i = list->PartitionPointOfKeys(1, [&](std::uint64_t size) { return headSize <= size; });
   } else {
-    while (i < list->Size() && head->size() <= list->GetAt(i)->size()) ++i;
+    while (i < list->Size() && head.size() <= list->GetAt(i)->size()) ++i;
   }
   const bool scaled = list == vortas->Items() && scaledRevision == list->Revision();
   if (i == list->Size()) {
+    vortaItemPtr moving = list->GetAt(0);
     list->RemoveAt(0);
-    list->Append(head);
+    list->Append(std::move(moving));
+    keepSize(*list, n - 1);
   } else if (i > 1) {
     list->Move(0, i - 1);
+    keepSize(*list, i - 1);
   }
   // Placed in a list in order, the head leaves it in order from the front.
   setNote(*list, ordered, epoch);

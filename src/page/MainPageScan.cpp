@@ -186,7 +186,7 @@ foundation::IAsyncAction MainPage::scanFolder(StorageFolderPtr folder, vortaItem
 
 void MainPage::addFileItem(const StorageFilePtr& file, std::uint64_t bytes, const vortaItemPtr& vortaParent,
                            bool& bumpToTop) {
-  auto item = std::make_shared<vortaItem>();
+  auto item = vortaItem::make();
   item->storageFile = file;
   item->parent = vortaParent;
   item->size(bytes);
@@ -204,7 +204,7 @@ void MainPage::addFileItem(const StorageFilePtr& file, std::uint64_t bytes, cons
 }
 
 vortaItemPtr MainPage::addFolderItem(const vortaItemPtr& vortaParent, bool& bumpToTop) {
-  auto item = std::make_shared<vortaItem>();
+  auto item = vortaItem::make();
   item->Items(std::make_shared<vortaItemList>());
   item->parent = vortaParent;
 

@@ -48,20 +48,23 @@ class IObservableVectorBase : public Object {
 
 namespace detail {
 
-// The storage of a long list: a sequence of chunks of at most kMaxChunk items
-// with a Fenwick tree over the chunk sizes, so that reading, inserting and
-// removing at any position cost O(log n) plus a move of at most kMaxChunk
-// entries, however long the list.
+// The storage of a long list: a sequence of chunks, each a buffer of
+// kChunk slots holding its items in a run with free slots on both sides,
+// with a Fenwick tree over the chunk sizes. Reading, inserting and removing
+// at any position cost O(log n) plus a move of the shorter side of one
+// chunk, however long the list; at either end of a chunk (the front of the
+// list, say) the move is usually none.
 template <class T>
 class ChunkedSequence {
  public:
-  static constexpr std::size_t kMaxChunk = 1024;
+  static constexpr std::size_t kChunk = 256;
 
   explicit ChunkedSequence(std::vector<T>&& items) {
-    for (std::size_t i = 0; i < items.size(); i += kMaxChunk / 2) {
-      const std::size_t end = std::min(items.size(), i + kMaxChunk / 2);
-      chunks_.emplace_back(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(i)),
-                           std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(end)));
+    for (std::size_t i = 0; i < items.size(); i += kChunk / 2) {
+      const std::size_t end = std::min(items.size(), i + kChunk / 2);
+      chunks_.push_back(
+          Chunk::centred(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(i)),
+                         std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(end))));
     }
     size_ = items.size();
     rebuild();
@@ -71,16 +74,16 @@ class ChunkedSequence {
 
   const T& at(std::size_t index) const {
     locate(index);
-    return chunks_[cursor_chunk_][index - cursor_start_];
+    return chunks_[cursor_chunk_].at(index - cursor_start_);
   }
   T& at(std::size_t index) {
     locate(index);
-    return chunks_[cursor_chunk_][index - cursor_start_];
+    return chunks_[cursor_chunk_].at(index - cursor_start_);
   }
 
   void insert(std::size_t index, T value) {
     if (chunks_.empty()) {
-      chunks_.emplace_back();
+      chunks_.push_back(Chunk::blank());
       rebuild();
     }
     std::size_t c;
@@ -93,30 +96,29 @@ class ChunkedSequence {
       c = cursor_chunk_;
       offset = index - cursor_start_;
     }
-    auto& chunk = chunks_[c];
-    chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(offset), std::move(value));
-    ++size_;
-    if (chunk.size() > kMaxChunk) {
+    if (chunks_[c].size() == kChunk) {
       split(c);
-    } else {
-      add(c, 1);
+      if (offset > kChunk / 2) {
+        offset -= kChunk / 2;
+        ++c;
+      }
     }
+    chunks_[c].insert(offset, std::move(value));
+    ++size_;
+    add(c, 1);
   }
 
   T remove(std::size_t index) {
     locate(index);
     const std::size_t c = cursor_chunk_;
-    auto& chunk = chunks_[c];
-    auto it = chunk.begin() + static_cast<std::ptrdiff_t>(index - cursor_start_);
-    T removed = std::move(*it);
-    chunk.erase(it);
+    Chunk& chunk = chunks_[c];
+    T removed = chunk.remove(index - cursor_start_);
     --size_;
-    if (chunk.empty()) {
+    if (chunk.size() == 0) {
       chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c));
       rebuild();
-    } else if (c + 1 < chunks_.size() && chunk.size() + chunks_[c + 1].size() <= kMaxChunk / 2) {
-      auto& next = chunks_[c + 1];
-      chunk.insert(chunk.end(), std::make_move_iterator(next.begin()), std::make_move_iterator(next.end()));
+    } else if (c + 1 < chunks_.size() && chunk.size() + chunks_[c + 1].size() <= kChunk / 2) {
+      chunks_[c] = Chunk::joined(std::move(chunk), std::move(chunks_[c + 1]));
       chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c + 1));
       rebuild();
     } else {
@@ -130,11 +132,46 @@ class ChunkedSequence {
     std::vector<T> out;
     out.reserve(size_);
     for (auto& chunk : chunks_)
-      out.insert(out.end(), std::make_move_iterator(chunk.begin()), std::make_move_iterator(chunk.end()));
+      for (std::size_t i = 0; i < chunk.size(); ++i) out.push_back(std::move(chunk.at(i)));
     chunks_.clear();
     size_ = 0;
     rebuild();
     return out;
+  }
+
+  // The first position in [first, size()) whose item fails pred, on a range
+  // where every item that satisfies pred precedes every item that does not:
+  // a search over the chunks' last items, then within one chunk.
+  template <class Pred>
+  std::size_t partition_point(std::size_t first, Pred&& pred) const {
+    if (first >= size_) return size_;
+    locate(first);
+    const std::size_t from = cursor_chunk_;
+    const std::size_t offset = first - cursor_start_;
+    std::size_t lo = from;
+    std::size_t hi = chunks_.size();
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      const Chunk& chunk = chunks_[mid];
+      if (pred(chunk.at(chunk.size() - 1))) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    if (lo == chunks_.size()) return size_;
+    const Chunk& chunk = chunks_[lo];
+    std::size_t a = lo == from ? offset : 0;
+    std::size_t b = chunk.size();
+    while (a < b) {
+      const std::size_t mid = a + (b - a) / 2;
+      if (pred(chunk.at(mid))) {
+        a = mid + 1;
+      } else {
+        b = mid;
+      }
+    }
+    return start_of(lo) + a;
   }
 
   template <class F>
@@ -142,20 +179,90 @@ class ChunkedSequence {
     std::size_t start = 0;
     for (const auto& chunk : chunks_) {
       for (std::size_t i = 0; i < chunk.size(); ++i)
-        if (f(chunk[i])) return start + i;
+        if (f(chunk.at(i))) return start + i;
       start += chunk.size();
     }
     return size_;
   }
 
  private:
+  // kChunk slots; the items fill [head_, tail_), every other slot holds T().
+  class Chunk {
+   public:
+    static Chunk blank() {
+      Chunk chunk;
+      chunk.head_ = chunk.tail_ = kChunk / 2;
+      return chunk;
+    }
+    template <class It>
+    static Chunk centred(It first, It last) {
+      Chunk chunk;
+      const auto n = static_cast<std::size_t>(std::distance(first, last));
+      chunk.head_ = chunk.tail_ = (kChunk - n) / 2;
+      for (; first != last; ++first) chunk.slots_[chunk.tail_++] = *first;
+      return chunk;
+    }
+    static Chunk joined(Chunk&& a, Chunk&& b) {
+      Chunk chunk;
+      chunk.head_ = chunk.tail_ = (kChunk - a.size() - b.size()) / 2;
+      for (Chunk* part : {&a, &b})
+        for (std::size_t i = part->head_; i < part->tail_; ++i)
+          chunk.slots_[chunk.tail_++] = std::move(part->slots_[i]);
+      return chunk;
+    }
+    // The later half of a full chunk, taken out of it into a chunk of its
+    // own; both end centred.
+    Chunk split_off() {
+      const std::size_t half = size() / 2;
+      Chunk later = centred(std::make_move_iterator(slots_.get() + head_ + half),
+                            std::make_move_iterator(slots_.get() + tail_));
+      Chunk earlier = centred(std::make_move_iterator(slots_.get() + head_),
+                              std::make_move_iterator(slots_.get() + head_ + half));
+      *this = std::move(earlier);
+      return later;
+    }
+
+    std::size_t size() const { return tail_ - head_; }
+    const T& at(std::size_t offset) const { return slots_[head_ + offset]; }
+    T& at(std::size_t offset) { return slots_[head_ + offset]; }
+
+    // Inserts at offset (<= size() < kChunk), moving the shorter side when
+    // it has room.
+    void insert(std::size_t offset, T value) {
+      T* base = slots_.get();
+      const bool left = head_ > 0 && (offset < size() / 2 || tail_ == kChunk);
+      if (left) {
+        std::move(base + head_, base + head_ + offset, base + head_ - 1);
+        --head_;
+      } else {
+        std::move_backward(base + head_ + offset, base + tail_, base + tail_ + 1);
+        ++tail_;
+      }
+      base[head_ + offset] = std::move(value);
+    }
+    T remove(std::size_t offset) {
+      T* base = slots_.get();
+      T removed = std::move(base[head_ + offset]);
+      if (offset < size() / 2) {
+        std::move_backward(base + head_, base + head_ + offset, base + head_ + offset + 1);
+        base[head_++] = T();
+      } else {
+        std::move(base + head_ + offset + 1, base + tail_, base + head_ + offset);
+        base[--tail_] = T();
+      }
+      return removed;
+    }
+
+   private:
+    Chunk() : slots_(std::make_unique<T[]>(kChunk)) {}
+    std::unique_ptr<T[]> slots_;
+    std::size_t head_ = 0;
+    std::size_t tail_ = 0;
+  };
+
   void split(std::size_t c) {
-    auto& chunk = chunks_[c];
-    const std::size_t half = chunk.size() / 2;
-    std::vector<T> tail(std::make_move_iterator(chunk.begin() + static_cast<std::ptrdiff_t>(half)),
-                        std::make_move_iterator(chunk.end()));
-    chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(half), chunk.end());
-    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(tail));
+    Chunk later = chunks_[c].split_off();
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(later));
     rebuild();
   }
 
@@ -178,6 +285,13 @@ class ChunkedSequence {
       tree_[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(tree_[i]) + delta);
     if (c < cursor_chunk_)
       cursor_start_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(cursor_start_) + delta);
+  }
+
+  // The position of chunk c's first item.
+  std::size_t start_of(std::size_t c) const {
+    std::size_t start = 0;
+    for (std::size_t i = c; i > 0; i -= i & (~i + 1)) start += tree_[i];
+    return start;
   }
 
   // Points the cursor at the chunk that holds index (which is < size_).
@@ -207,7 +321,7 @@ class ChunkedSequence {
     cursor_start_ = start;
   }
 
-  std::vector<std::vector<T>> chunks_;
+  std::vector<Chunk> chunks_;
   std::vector<std::size_t> tree_{0};
   std::size_t top_ = 1;
   std::size_t size_ = 0;
@@ -225,7 +339,8 @@ class ChunkedSequence {
 // bounded move) however long the list grows.
 //
 // An owner may attach an item hook: it hears of every item that enters or
-// leaves the list, before the change is announced.
+// leaves the list, and of every change of the list's first item, before the
+// change is announced.
 template <class T>
 class ObservableVector final : public IObservableVectorBase {
  public:
@@ -235,6 +350,9 @@ class ObservableVector final : public IObservableVectorBase {
   struct ItemHook {
     void (*entered)(void* owner, const T& item);
     void (*left)(void* owner, const T& item);
+    // The first item may have changed: first is it, or null for an empty
+    // list.
+    void (*front)(void* owner, const T* first);
   };
 
   std::string GetRuntimeClassName() const override { return "ObservableCollection"; }
@@ -246,16 +364,27 @@ class ObservableVector final : public IObservableVectorBase {
 
   const T& GetAt(std::uint32_t index) const {
     check(index, Size());
-    return big_ ? big_->at(index) : small_[index];
+    return entry(index).item;
+  }
+  // A number that the user of the list keeps with each item (the list never
+  // reads it): it moves with its item, and is 0 for an item that has just
+  // entered the list.
+  std::uint64_t KeyAt(std::uint32_t index) const {
+    check(index, Size());
+    return entry(index).key;
+  }
+  void SetKeyAt(std::uint32_t index, std::uint64_t key) {
+    check(index, Size());
+    entry(index).key = key;
   }
   // The position of value (by identity), or false.
   bool IndexOf(const T& value, std::uint32_t& index) const {
     std::size_t at;
     if (big_) {
-      at = big_->find_if([&](const T& v) { return v == value; });
+      at = big_->find_if([&](const Entry& e) { return e.item == value; });
       if (at == big_->size()) return false;
     } else {
-      auto it = std::find(small_.begin(), small_.end(), value);
+      auto it = std::find_if(small_.begin(), small_.end(), [&](const Entry& e) { return e.item == value; });
       if (it == small_.end()) return false;
       at = static_cast<std::size_t>(it - small_.begin());
     }
@@ -279,11 +408,30 @@ class ObservableVector final : public IObservableVectorBase {
     }
     return lo;
   }
+  // The same over the items' keys: pred takes a key.
+  template <class Pred>
+  std::uint32_t PartitionPointOfKeys(std::uint32_t first, Pred&& pred) const {
+    if (big_)
+      return static_cast<std::uint32_t>(
+          big_->partition_point(first, [&](const Entry& e) { return pred(e.key); }));
+    std::uint32_t lo = first;
+    std::uint32_t hi = Size();
+    while (lo < hi) {
+      const std::uint32_t mid = lo + (hi - lo) / 2;
+      if (pred(entry(mid).key)) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    return lo;
+  }
 
   void InsertAt(std::uint32_t index, T value) {
     check(index, std::size_t{Size()} + 1);
     if (hook_) hook_->entered(owner_, value);
     insert(index, std::move(value));
+    if (index == 0) frontChanged();
     ++revision_;
     raise({CollectionChange::ItemInserted, index, index});
   }
@@ -291,18 +439,20 @@ class ObservableVector final : public IObservableVectorBase {
     if (hook_) hook_->entered(owner_, value);
     const std::uint32_t index = Size();
     insert(index, std::move(value));
+    if (index == 0) frontChanged();
     ++revision_;
     raise({CollectionChange::ItemInserted, index, index});
   }
   void SetAt(std::uint32_t index, T value) {
     check(index, Size());
-    T& slot = big_ ? big_->at(index) : small_[index];
-    T old = std::move(slot);
-    slot = std::move(value);
+    Entry& slot = entry(index);
+    T old = std::move(slot.item);
+    slot = Entry{std::move(value), 0};
     if (hook_) {
       hook_->left(owner_, old);
       hook_->entered(owner_, GetAt(index));
     }
+    if (index == 0) frontChanged();
     ++revision_;
     raise({CollectionChange::ItemChanged, index, index});
   }
@@ -311,6 +461,7 @@ class ObservableVector final : public IObservableVectorBase {
     // Keep the item alive while observers hear of its removal.
     T removed = erase(index);
     if (hook_) hook_->left(owner_, removed);
+    if (index == 0) frontChanged();
     ++revision_;
     raise({CollectionChange::ItemRemoved, index, index});
   }
@@ -327,18 +478,20 @@ class ObservableVector final : public IObservableVectorBase {
         std::rotate(first + new_index, first + old_index, first + old_index + 1);
       }
     } else {
-      T moving = big_->remove(old_index);
+      Entry moving = big_->remove(old_index);
       big_->insert(new_index, std::move(moving));
     }
+    if (old_index == 0 || new_index == 0) frontChanged();
     ++revision_;
     raise({CollectionChange::ItemMoved, new_index, old_index});
   }
   void Clear() {
-    std::vector<T> removed = big_ ? big_->take() : std::move(small_);
+    std::vector<Entry> removed = big_ ? big_->take() : std::move(small_);
     big_.reset();
     small_ = {};
     if (hook_)
-      for (const T& item : removed) hook_->left(owner_, item);
+      for (const Entry& e : removed) hook_->left(owner_, e.item);
+    frontChanged();
     ++revision_;
     raise({CollectionChange::Reset, 0, 0});
   }
@@ -400,29 +553,39 @@ class ObservableVector final : public IObservableVectorBase {
   // A list longer than this is held in chunks.
   static constexpr std::size_t kLongList = 2048;
 
+  struct Entry {
+    T item;
+    std::uint64_t key = 0;
+  };
+  const Entry& entry(std::uint32_t index) const { return big_ ? big_->at(index) : small_[index]; }
+  Entry& entry(std::uint32_t index) { return big_ ? big_->at(index) : small_[index]; }
+
   void insert(std::uint32_t index, T value) {
     if (big_) {
-      big_->insert(index, std::move(value));
+      big_->insert(index, Entry{std::move(value), 0});
       return;
     }
-    small_.insert(small_.begin() + index, std::move(value));
+    small_.insert(small_.begin() + index, Entry{std::move(value), 0});
     if (small_.size() > kLongList) {
-      big_ = std::make_unique<detail::ChunkedSequence<T>>(std::move(small_));
+      big_ = std::make_unique<detail::ChunkedSequence<Entry>>(std::move(small_));
       small_ = {};
     }
   }
   T erase(std::uint32_t index) {
-    if (big_) return big_->remove(index);
-    T removed = std::move(small_[index]);
+    if (big_) return std::move(big_->remove(index).item);
+    T removed = std::move(small_[index].item);
     small_.erase(small_.begin() + index);
     return removed;
   }
 
+  void frontChanged() {
+    if (hook_ && hook_->front) hook_->front(owner_, Size() > 0 ? &GetAt(0) : nullptr);
+  }
   static void check(std::size_t index, std::size_t limit) {
     if (index >= limit) throw std::out_of_range("ObservableVector: index out of range");
   }
-  std::vector<T> small_;
-  std::unique_ptr<detail::ChunkedSequence<T>> big_;
+  std::vector<Entry> small_;
+  std::unique_ptr<detail::ChunkedSequence<Entry>> big_;
   const ItemHook* hook_ = nullptr;
   void* owner_ = nullptr;
   std::uint64_t revision_ = 0;

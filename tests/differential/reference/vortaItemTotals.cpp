@@ -40,6 +40,34 @@ void vortaItem::size(std::uint64_t value) {
   raiseSize();
 }
 
+void vortaItem::count(std::int32_t value) {
+  const std::int32_t old = _count;
+  if (old == value) return;
+  if (auto p = parent.lock()) {
+    // 32-bit two's complement, wrapping on overflow.
+    const auto next = static_cast<std::uint32_t>(p->_count) - static_cast<std::uint32_t>(old) +
+                      static_cast<std::uint32_t>(value);
+    p->count(static_cast<std::int32_t>(next));
+  }
+  _count = value;
+  raise("count");
+  raise("nametext");
+  raise("grouptext");
+}
+
+void vortaItem::scanning(bool value) {
+  _scanning = value;
+  if (auto p = parent.lock()) p->scanning(value);
+  raise("scanning");
+  raise("buttonvisibility");
+}
+
+void vortaItem::scanincomplete(bool value) {
+  _scanincomplete = value;
+  if (auto p = parent.lock()) p->scanincomplete(value);
+  raise("scanincomplete");
+}
+
 void vortaItem::raiseSize() {
   raise("size");
   raise("displaysize");
