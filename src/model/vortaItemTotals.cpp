@@ -543,7 +543,21 @@ vortaItem::~vortaItem() {
   }
   // A scanned tree can hold a million items: its lists go in pieces, so that
   // dropping it neither holds the UI thread nor nests a destructor per level.
-  if (_items && _items.use_count() == 1) foundation::release_in_pieces(std::move(_items));
+  if (!_items || _items.use_count() != 1) return;
+  // A big folder's list goes in pieces of its own (nobody but this item holds
+  // it, so its changes reach nobody).
+  constexpr std::uint32_t kPiece = 2048;
+  while (_items->Size() > kPiece) {
+    auto piece = std::make_shared<std::vector<vortaItemPtr>>();
+    piece->reserve(kPiece);
+    for (std::uint32_t i = 0; i < kPiece; ++i) {
+      const std::uint32_t last = _items->Size() - 1;
+      piece->push_back(_items->GetAt(last));
+      _items->RemoveAt(last);
+    }
+    foundation::release_in_pieces(std::move(piece));
+  }
+  foundation::release_in_pieces(std::move(_items));
 }
 
 foundation::event_token vortaItem::PropertyChanged(const foundation::PropertyChangedEventHandler& handler) {

@@ -13,6 +13,7 @@
 #include "model/vortaItem.h"
 #include "model/vortaViewModel.h"
 #include "platform/foundation/ManualDispatcher.h"
+#include "platform/foundation/ReleaseInPieces.h"
 #include "platform/foundation/Services.h"
 #include "platform/system/Culture.h"
 #include "support/StorageDoubles.h"
@@ -495,6 +496,15 @@ TEST_F(ItemTest, ADroppedTreeGoesInPiecesAndADeepOneNestsNoDestructors) {
     root.reset();
     sub.reset();
     EXPECT_FALSE(leaf.expired()) << "the rest of the tree waits for the dispatcher";
+    ui->run_until_idle();
+    EXPECT_TRUE(leaf.expired());
+
+    // A big folder's list is shared out in pieces of its own.
+    auto big = folder_item();
+    for (int i = 0; i < 5000; ++i) add_file(big, 1);
+    leaf = add_file(big, 1);
+    big.reset();
+    EXPECT_EQ(platform::foundation::parts_waiting_for_release(), 3u) << "two pieces of 2,048 and the rest";
     ui->run_until_idle();
     EXPECT_TRUE(leaf.expired());
   }
