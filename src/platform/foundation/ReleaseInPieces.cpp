@@ -40,12 +40,12 @@ Parts& parts() {
 void release_waiting(const std::chrono::steady_clock::time_point* until) {
   auto& state = parts();
   state.releasing = true;
-  std::size_t done = 0;
   while (!state.waiting.empty()) {
     std::shared_ptr<void> part = std::move(state.waiting.front());
     state.waiting.pop_front();
     part.reset();
-    if (until && (++done & 63) == 0 && std::chrono::steady_clock::now() >= *until) break;
+    // A part can be a whole list of items: the clock is read after each.
+    if (until && std::chrono::steady_clock::now() >= *until) break;
   }
   state.releasing = false;
 }
