@@ -360,15 +360,25 @@ TEST_F(AppTest, AUserScansStepsInTicksDeletesAndGoesBackHome) {
   EXPECT_TRUE(ran);
 }
 
+// The scans these tests watch must last long enough to be watched: an optimised build scans several
+// times as fast, so it gets bigger folders.
+#ifdef NDEBUG
+constexpr int kSpeedUp = 6;
+#else
+constexpr int kSpeedUp = 1;
+#endif
+constexpr int kFollowedFiles = 1500 * kSpeedUp;
+constexpr int kBigFolderFiles = 2000 * kSpeedUp;
+
 TEST_F(AppTest, TheListFollowsTheScanOfThousandsOfFilesRowForRow) {
   // A picked folder of 1,500 files (sparse, sizes all different) and 6 subfolders of 100 files each.
   const fs::path picked = root / "picked";
   fs::create_directories(picked);
   int made = 0;
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < kFollowedFiles; ++i) {
     std::ofstream(picked / ("f" + std::to_string(i) + ".bin")).close();
     fs::resize_file(picked / ("f" + std::to_string(i) + ".bin"),
-                    1000 + static_cast<std::uintmax_t>(i * 7919 % 1500) * 13);
+                    1000 + static_cast<std::uintmax_t>(i * 7919 % kFollowedFiles) * 13);
     ++made;
   }
   for (int d = 0; d < 6; ++d) {
@@ -401,16 +411,18 @@ TEST_F(AppTest, TheListFollowsTheScanOfThousandsOfFilesRowForRow) {
         bool always_same = true;
         ASSERT_TRUE(pump_until(
             [&] {
-              if (++checks % 20 == 0) always_same = always_same && same();
-              return scan_done() && list->Items().Size() == 1506;
+              ++checks;
+              always_same = always_same && same();
+              return scan_done() && list->Items().Size() == kFollowedFiles + 6;
             },
             std::chrono::seconds(120)))
             << "scan done: " << scan_done() << ", rows: " << list->Items().Size();
         EXPECT_TRUE(always_same) << "after " << checks << " checks";
-        EXPECT_GT(checks, 200);
+        EXPECT_GT(checks, 20) << "compared often enough while the scan ran";
         EXPECT_TRUE(same());
+        ASSERT_TRUE(pump_until([&] { return !presenter_list_model_pending(list_node()->model()); }));
         const auto shown = shown_items();
-        ASSERT_EQ(shown.size(), 1506u);
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(kFollowedFiles + 6));
         std::set<vortaItem*> distinct;
         for (std::size_t i = 0; i < shown.size(); ++i) {
           distinct.insert(shown[i].get());
@@ -427,12 +439,12 @@ TEST_F(AppTest, TheListFollowsTheScanOfThousandsOfFilesRowForRow) {
         }
       },
       picked.string());
-  EXPECT_EQ(made, 1500);
+  EXPECT_EQ(made, kFollowedFiles);
 }
 
 TEST_F(AppTest, AListAtItsTopStaysAtItsTopDuringTheWholeScan) {
   const fs::path picked = root / "picked";
-  make_big_folder(picked, 2000, 4);
+  make_big_folder(picked, kBigFolderFiles, 4);
   run_app(
       "https://promo.invalid/v2/",
       [&](GtkApplicationHost&) {
@@ -460,7 +472,7 @@ TEST_F(AppTest, AListAtItsTopStaysAtItsTopDuringTheWholeScan) {
         EXPECT_LT(list->ScrollHost()->VerticalOffset(), 5.0);
         // The largest item is the first row on screen.
         const auto shown = shown_items();
-        ASSERT_EQ(shown.size(), 2004u);
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(kBigFolderFiles + 4));
         EXPECT_EQ(top_item(), shown[0]);
       },
       picked.string());
@@ -468,7 +480,7 @@ TEST_F(AppTest, AListAtItsTopStaysAtItsTopDuringTheWholeScan) {
 
 TEST_F(AppTest, AListTheUserScrolledStaysWhereTheUserLeftIt) {
   const fs::path picked = root / "picked";
-  make_big_folder(picked, 2000, 4);
+  make_big_folder(picked, kBigFolderFiles, 4);
   run_app(
       "https://promo.invalid/v2/",
       [&](GtkApplicationHost& host) {
@@ -480,8 +492,12 @@ TEST_F(AppTest, AListTheUserScrolledStaysWhereTheUserLeftIt) {
         // Half way through the files, the user scrolls down a good way.
         ASSERT_TRUE(pump_until([&] { return shown_items().size() >= 800 || scan_done(); },
                                std::chrono::seconds(240)));
-        ASSERT_FALSE(scan_done()) << "the scan ended before the user could scroll";
         GtkAdjustment* v = list_scroll();
+        // The user scrolls what the window shows: GTK has laid the rows out by then.
+        ASSERT_TRUE(pump_until([&] {
+          return gtk_adjustment_get_upper(v) - gtk_adjustment_get_page_size(v) > 4000 || scan_done();
+        }));
+        ASSERT_FALSE(scan_done()) << "the scan ended before the user could scroll";
         gtk_adjustment_set_value(v, 3000);
         pump_for(std::chrono::milliseconds(100));
         const auto left_at = items_in_view();
