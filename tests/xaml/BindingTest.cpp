@@ -97,8 +97,8 @@ TEST_F(BindingTest, OneWayTargetsWaitForTheTurnsEndAndTwoWayOnesDoNot) {
   EXPECT_EQ(text->Text(), "d");
 }
 
-// A name heard by its address is still told by its text: one buffer may carry several names.
-TEST_F(BindingTest, ANameHeardByAddressIsCheckedByItsText) {
+// A name read from a buffer is told by its text: one buffer may carry several names in turn.
+TEST_F(BindingTest, ANameFromABufferIsToldByItsText) {
   auto item = std::make_shared<TestItem>();
   item->nametext("a");
   auto text = std::make_shared<TextBlock>();

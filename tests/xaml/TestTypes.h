@@ -73,8 +73,10 @@ class TestItem : public platform::foundation::Object, public platform::foundatio
     changed_(this, platform::foundation::PropertyChangedEventArgs(name));
   }
 
-  // The same, with the name passed by address (as a sender that keeps its names does).
-  void raise_at(const char* name) { changed_(this, platform::foundation::PropertyChangedEventArgs(name)); }
+  // The same, with the name read from a buffer the caller may write again.
+  void raise_at(const char* name) {
+    changed_(this, platform::foundation::PropertyChangedEventArgs(std::string(name)));
+  }
 
   mutable int name_reads = 0;
   std::vector<std::string> log;

@@ -17,20 +17,16 @@ class PropertyChangedEventArgs {
     const char* name;
   };
 
-  // From a name the sender keeps (its address is known, but a buffer may be written again).
-  explicit PropertyChangedEventArgs(const char* name) : name_(name), origin_(name) {}
   // From a name that never changes at its address: a subscriber that hears the same name again and
-  // again may look it up by its address alone.
-  explicit PropertyChangedEventArgs(FixedName name) : name_(name.name), origin_(name.name), fixed_(true) {}
+  // again may look it up by its address alone. (A name from any other text has no address.)
+  explicit PropertyChangedEventArgs(FixedName name) : name_(name.name), origin_(name.name) {}
   const std::string& PropertyName() const { return name_; }
-  // The address the name was made from, or null; whether the text there never changes.
+  // The address of a fixed name, or null.
   const char* Origin() const { return origin_; }
-  bool OriginFixed() const { return fixed_; }
 
  private:
   std::string name_;
   const char* origin_ = nullptr;
-  bool fixed_ = false;
 };
 
 // sender: the object whose property changed (identity only; may be any Object).

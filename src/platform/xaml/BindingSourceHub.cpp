@@ -97,7 +97,7 @@ void BindingSourceHub::Remove(const BindingExpression* binding) {
 std::size_t BindingSourceHub::GroupOf(const foundation::PropertyChangedEventArgs& e) {
   const std::string& name = e.PropertyName();
   Seen* seen = nullptr;
-  if (e.OriginFixed()) {
+  if (e.Origin()) {
     const auto address = reinterpret_cast<std::uintptr_t>(e.Origin());
     seen = &seen_[(address ^ (address >> 6)) % seen_.size()];
     if (seen->origin == e.Origin()) return seen->group;

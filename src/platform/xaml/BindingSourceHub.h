@@ -65,7 +65,7 @@ class BindingSourceHub : public std::enable_shared_from_this<BindingSourceHub> {
   // One group per name ever followed (a source has a few dozen names); "" holds the bindings of the
   // source itself. Groups stay when they empty, so their places hold.
   std::vector<Group> groups_;
-  // The fixed names last heard (PropertyChangedEventArgs::OriginFixed), by a hash of their address.
+  // The fixed names last heard (PropertyChangedEventArgs::Origin), by a hash of their address.
   std::array<Seen, 64> seen_{};
 };
 
