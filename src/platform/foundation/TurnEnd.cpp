@@ -16,7 +16,6 @@ struct TurnState {
   std::vector<std::function<void()>> hooks;
   int depth = 0;  // nested TurnScopes
   bool ending = false;
-  bool requested = false;  // a turn was asked of the dispatcher and has not ended yet
 };
 
 TurnState& state() {
@@ -29,11 +28,9 @@ TurnState& state() {
 void at_turn_end(std::function<void()> hook) {
   auto& turn = state();
   turn.hooks.push_back(std::move(hook));
-  if (turn.depth > 0 || turn.ending || turn.requested) return;
-  if (auto dispatcher = Services::find<IDispatcher>()) {
-    turn.requested = true;
-    dispatcher->request_turn();
-  }
+  if (turn.depth > 0 || turn.ending) return;
+  // The dispatcher asks for one turn however often it is asked before that turn.
+  if (auto dispatcher = Services::find<IDispatcher>()) dispatcher->request_turn();
 }
 
 void end_turn() {
@@ -42,10 +39,7 @@ void end_turn() {
   turn.ending = true;
   struct Done {
     TurnState& turn;
-    ~Done() {
-      turn.ending = false;
-      turn.requested = false;
-    }
+    ~Done() { turn.ending = false; }
   } done{turn};
   while (!turn.hooks.empty()) {
     auto hooks = std::exchange(turn.hooks, {});
